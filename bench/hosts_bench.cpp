@@ -1,0 +1,80 @@
+// The read, the sorted fill, the rewrite and Go's table work on a generated
+// 200,000-line hosts file (the size of a large blocklist).
+#include "hosttable/go_table_work.h"
+
+#include "recording_message_box.h"
+#include "scripted_lookup.h"
+#include "temp_dir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+using namespace korv;
+
+namespace {
+
+constexpr int kLines = 200000;
+
+HostLines generatedLines()
+{
+    HostLines lines(std::begin(kFixedFirstLines), std::end(kFixedFirstLines));
+    std::mt19937 random(7);
+    for (int i = 0; i < kLines - 3; ++i)
+        lines.push_back(std::to_string(random() % 256) + "." + std::to_string(random() % 256) + ".0."
+                        + std::to_string(random() % 256) + " host" + std::to_string(i) + ".example");
+    return lines;
+}
+
+struct LargeFile {
+    test::TempDir dir;
+    std::string path = hostsFilePath(dir.str());
+    LargeFile() { rewriteHostsFile(path, generatedLines()); }
+};
+
+void BM_Read(benchmark::State& state)
+{
+    LargeFile file;
+    for (auto _ : state) {
+        HostLines lines;
+        readHostsFile(file.path, lines);
+        benchmark::DoNotOptimize(lines.data());
+    }
+}
+
+void BM_SortedFill(benchmark::State& state)
+{
+    const HostLines lines = generatedLines();
+    for (auto _ : state) {
+        SortedHostList list;
+        list.assign(lines);
+        benchmark::DoNotOptimize(list.lines().data());
+    }
+}
+
+void BM_Rewrite(benchmark::State& state)
+{
+    LargeFile file;
+    const HostLines lines = generatedLines();
+    for (auto _ : state)
+        rewriteHostsFile(file.path, lines);
+}
+
+void BM_GoTableWork(benchmark::State& state)
+{
+    LargeFile file;
+    test::ScriptedLookup lookup;
+    lookup.answers["host150000.example"] = "192.0.2.7";
+    test::RecordingMessageBox box;
+    GoContext context{lookup, box, [&] { return file.path; }};
+    SortedHostList hosts;
+    for (auto _ : state)
+        goTableWork("host150000.example", GoMode::AddFix, hosts, context);
+}
+
+BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortedFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rewrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoTableWork)->Unit(benchmark::kMillisecond);
+
+} // namespace

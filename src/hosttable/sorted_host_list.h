@@ -1,0 +1,34 @@
+#pragma once
+// A host list that keeps its lines sorted: the fixed first lines ahead in
+// their order, then every other line in the list-box order (see
+// hostLineLess). Equal lines keep the order in which they came.
+#include "hosttable/hosts_file.h"
+
+#include <cstddef>
+#include <string>
+
+namespace korv {
+
+// The order of a sorted host list: fixed first lines first; then, without
+// regard to case and character by character, the empty text before all,
+// symbols (the blank and "#" among them) before digits, digits before
+// letters, and bytes above 127 after letters. Independent of the locale.
+bool hostLineLess(const std::string& a, const std::string& b);
+
+class SortedHostList {
+public:
+    // Replaces the content by the lines, sorted once (stable).
+    void assign(HostLines lines);
+    // Puts the line at its sorted place, behind lines that sort equal.
+    void add(std::string line);
+    void removeAt(std::size_t index);
+    void clear() { lines_.clear(); }
+
+    const HostLines& lines() const { return lines_; }
+    std::size_t size() const { return lines_.size(); }
+
+private:
+    HostLines lines_;
+};
+
+} // namespace korv

@@ -1,0 +1,25 @@
+#include "platform/app_look.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+#include <QStyleFactory>
+
+namespace korv {
+
+void applyApplicationLook(QApplication& app)
+{
+    app.setStyle(QStyleFactory::create("Fusion"));
+    QFont font;
+    // Narrow sans-serifs first: the captions were laid out for a small UI font.
+    font.setFamilies({"MS Sans Serif", "Liberation Sans", "Nimbus Sans", "DejaVu Sans"});
+    font.setPointSizeF(8.25);
+    app.setFont(font);
+
+    QIcon icon;
+    for (const char* file : {":/korvalind-icon-16.png", ":/korvalind-icon-32.png", ":/korvalind-icon.png"})
+        icon.addFile(file);
+    app.setWindowIcon(icon);
+}
+
+} // namespace korv

@@ -1,0 +1,34 @@
+#pragma once
+// HostLookup backed by a DNS A-record query through c-ares. It asks DNS only,
+// never the hosts file, so the entries this program writes cannot answer its
+// own lookups.
+#include "platform/host_lookup.h"
+
+#include <chrono>
+#include <string>
+
+namespace korv {
+
+class CaresLookup : public HostLookup {
+public:
+    // servers: comma-separated "address" or "address:port"; empty means the
+    // system's resolver configuration. deadline bounds one whole lookup.
+    explicit CaresLookup(std::string servers,
+                         std::chrono::milliseconds deadline = std::chrono::milliseconds(4000));
+
+    void LookupName(const std::string& name) override;
+    void LookupFlag(bool flag) override;
+    void LookupMode(std::int16_t mode) override;
+    std::string LookupResult() override;
+
+private:
+    std::string servers_;
+    std::chrono::milliseconds deadline_;
+    std::string name_;
+};
+
+// True when DNS can carry the name as a query (not empty, no blanks or
+// control characters, labels and length within DNS limits).
+bool isQueryableHostName(const std::string& name);
+
+} // namespace korv

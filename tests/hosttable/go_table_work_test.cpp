@@ -1,0 +1,140 @@
+#include "hosttable/go_table_work.h"
+
+#include "file_bytes.h"
+#include "recording_message_box.h"
+#include "scripted_lookup.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace korv;
+using korv::test::readBytes;
+using korv::test::writeBytes;
+
+namespace {
+
+const std::string kHead =
+    "# Korvalind IP Database. DO NOT MODIFY!\r\n"
+    "# You may cause Korvalind to fail parsing this file!\r\n"
+    "127.0.0.1 localhost\r\n";
+
+struct GoCase {
+    const char* what;
+    GoMode mode;
+    std::string name;
+    std::optional<std::string> before; // nullopt: no hosts file
+    std::map<std::string, std::string> answers;
+    std::optional<std::string> after;  // nullopt: still no hosts file
+    std::vector<std::string> messages;
+};
+
+void PrintTo(const GoCase& c, std::ostream* out) { *out << c.what; }
+
+class GoTableWork : public testing::TestWithParam<GoCase> {};
+
+TEST_P(GoTableWork, ChangesTheFileAsTheUserExpects)
+{
+    const GoCase& c = GetParam();
+    test::TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    if (c.before)
+        writeBytes(path, *c.before);
+    test::ScriptedLookup lookup;
+    lookup.answers = c.answers;
+    test::RecordingMessageBox box;
+    GoContext context{lookup, box, [&] { return path; }};
+    SortedHostList hosts;
+    hosts.assign({"stale line from an earlier run"});
+
+    goTableWork(c.name, c.mode, hosts, context);
+
+    std::vector<std::string> shown;
+    for (const auto& m : box.shown) {
+        shown.push_back(m.text);
+        EXPECT_EQ(m.icon, MessageIcon::None);
+    }
+    EXPECT_EQ(shown, c.messages);
+    if (c.after)
+        EXPECT_EQ(readBytes(path), *c.after);
+    else
+        EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+const GoCase kCases[] = {
+    {"add a new site", GoMode::AddFix, "alpha.test", kHead, {{"alpha.test", "192.0.2.7"}},
+     kHead + "192.0.2.7 alpha.test\r\n", {}},
+    {"fix a known site: one entry stays", GoMode::AddFix, "alpha.test",
+     kHead + "192.0.2.1 alpha.test\r\n", {{"alpha.test", "192.0.2.7"}}, kHead + "192.0.2.7 alpha.test\r\n", {}},
+    {"an address before 127 stays behind localhost", GoMode::AddFix, "beta.test", kHead,
+     {{"beta.test", "10.0.0.2"}}, kHead + "10.0.0.2 beta.test\r\n", {}},
+    {"a file out of order is written sorted", GoMode::AddFix, "beta.test",
+     "10.0.0.9 z\r\n127.0.0.1 localhost\r\n# note\r\n\r\n", {{"beta.test", "10.0.0.2"}},
+     "127.0.0.1 localhost\r\n\r\n# note\r\n10.0.0.2 beta.test\r\n10.0.0.9 z\r\n", {}},
+    {"only the first of two entries goes", GoMode::AddFix, "dup",
+     kHead + "192.0.2.1 dup\r\n10.0.0.9 dup\r\n", {{"dup", "10.0.0.5"}},
+     kHead + "10.0.0.5 dup\r\n192.0.2.1 dup\r\n", {}},
+    {"another letter case adds a second entry", GoMode::AddFix, "Alpha.test",
+     kHead + "192.0.2.7 alpha.test\r\n", {{"Alpha.test", "192.0.2.7"}},
+     kHead + "192.0.2.7 alpha.test\r\n192.0.2.7 Alpha.test\r\n", {}},
+    {"two blanks or a tab never match", GoMode::AddFix, "alpha.test",
+     kHead + "192.0.2.1  alpha.test\r\n192.0.2.2\talpha.test\r\n", {{"alpha.test", "192.0.2.7"}},
+     kHead + "192.0.2.1  alpha.test\r\n192.0.2.2\talpha.test\r\n192.0.2.7 alpha.test\r\n", {}},
+    {"a name of blanks is looked up like any", GoMode::AddFix, " ", kHead, {{" ", "192.0.2.9"}},
+     kHead + "192.0.2.9  \r\n", {}},
+    {"no address: file as it was, old entry kept", GoMode::AddFix, "gone.test",
+     "192.0.2.1 gone.test\r\n" + kHead, {}, "192.0.2.1 gone.test\r\n" + kHead,
+     {"Could not resolve gone.test"}},
+    {"a failed lookup is no address, never 0.0.0.0", GoMode::AddFix, "alpha.test",
+     kHead + "192.0.2.7 alpha.test\r\n", {{"alpha.test", test::ScriptedLookup::kFail}},
+     kHead + "192.0.2.7 alpha.test\r\n", {"Could not resolve alpha.test"}},
+    {"no hosts file: add creates it with the entry alone", GoMode::AddFix, "alpha.test", std::nullopt,
+     {{"alpha.test", "192.0.2.7"}}, "192.0.2.7 alpha.test\r\n", {}},
+    {"delete removes the entry", GoMode::Delete, "alpha.test",
+     kHead + "192.0.2.7 alpha.test\r\n10.0.0.2 beta.test\r\n", {}, kHead + "10.0.0.2 beta.test\r\n", {}},
+    {"delete of an unknown name still writes, sorted", GoMode::Delete, "nosuch",
+     "10.0.0.2 beta.test\r\n" + kHead, {}, kHead + "10.0.0.2 beta.test\r\n", {}},
+    {"delete in another letter case removes nothing", GoMode::Delete, "ALPHA.TEST",
+     kHead + "192.0.2.7 alpha.test\r\n", {}, kHead + "192.0.2.7 alpha.test\r\n", {}},
+    {"delete without a hosts file creates it empty", GoMode::Delete, "alpha.test", std::nullopt, {}, "", {}},
+    {"bytes outside UTF-8 survive", GoMode::Delete, "x",
+     kHead + "10.0.0.1 caf\xe9\r\n", {}, kHead + "10.0.0.1 caf\xe9\r\n", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, GoTableWork, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<GoCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
+TEST(GoLookupExchange, WritesNameFlagAndModeBeforeReadingTheResult)
+{
+    test::TempDir dir;
+    test::ScriptedLookup lookup;
+    lookup.answers["alpha.test"] = "192.0.2.7";
+    test::RecordingMessageBox box;
+    GoContext context{lookup, box, [&] { return hostsFilePath(dir.str()); }};
+    SortedHostList hosts;
+    goTableWork("alpha.test", GoMode::AddFix, hosts, context);
+    EXPECT_EQ(lookup.calls, (std::vector<std::string>{"LookupName=alpha.test", "LookupFlag=true",
+                                                      "LookupMode=1", "LookupResult"}));
+}
+
+TEST(GoWriteFailure, IsReportedWithPathAndReasonInBothModes)
+{
+    test::TempDir dir;
+    const std::string path = hostsFilePath((dir.path() / "no-such-folder").string());
+    for (GoMode mode : {GoMode::AddFix, GoMode::Delete}) {
+        test::ScriptedLookup lookup;
+        lookup.answers["alpha.test"] = "192.0.2.7";
+        test::RecordingMessageBox box;
+        GoContext context{lookup, box, [&] { return path; }};
+        SortedHostList hosts;
+        goTableWork("alpha.test", mode, hosts, context);
+        ASSERT_EQ(box.shown.size(), 1u);
+        EXPECT_EQ(box.shown[0].text,
+                  "The hosts file " + path + " could not be written: No such file or directory");
+    }
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#include "hosttable/hosts_file.h"
+
+#include "file_bytes.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace korv;
+using korv::test::readBytes;
+using korv::test::TempDir;
+using korv::test::writeBytes;
+
+namespace {
+
+struct ReadCase {
+    const char* what;
+    std::string bytes;
+    HostLines lines;
+};
+
+TEST(HostsFileRead, SplitsAtCarriageReturnsAndKeepsBytes)
+{
+    const ReadCase cases[] = {
+        {"CR LF ends", "A\r\nB\r\n", {"A", "B"}},
+        {"last line without end", "A\r\nB", {"A", "B"}},
+        {"two line ends", "A\r\n\r\n", {"A", ""}},
+        {"one line end alone", "\r\n", {""}},
+        {"empty file", "", {}},
+        {"LF alone ends no line", "A\nB\n", {"A\nB\n"}},
+        {"CR alone ends a line", "A\rB", {"A", "B"}},
+        {"empty line inside", "A\r\n\r\nB\r\n", {"A", "", "B"}},
+        {"any bytes kept", std::string("\xe9t\xe9\t\0x \xff\r\n", 10), {std::string("\xe9t\xe9\t\0x \xff", 8)}},
+    };
+    TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    for (const auto& c : cases) {
+        writeBytes(path, c.bytes);
+        HostLines lines{"kept"};
+        EXPECT_TRUE(readHostsFile(path, lines)) << c.what;
+        HostLines expected{"kept"};
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        EXPECT_EQ(lines, expected) << c.what;
+    }
+}
+
+TEST(HostsFileRead, MissingFileAddsNothing)
+{
+    TempDir dir;
+    HostLines lines{"kept"};
+    EXPECT_FALSE(readHostsFile(hostsFilePath(dir.str()), lines));
+    EXPECT_EQ(lines, HostLines{"kept"});
+}
+
+TEST(HostsFileRewrite, WritesEveryLineWithCrLfInListOrder)
+{
+    TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    EXPECT_EQ(path, dir.str() + "/hosts");
+    ASSERT_TRUE(rewriteHostsFile(path, {"B", "A", std::string("\xe9\0", 2)}).ok);
+    EXPECT_EQ(readBytes(path), std::string("B\r\nA\r\n\xe9\0\r\n", 10));
+    ASSERT_TRUE(rewriteHostsFile(path, {}).ok);
+    EXPECT_EQ(readBytes(path), "");
+    // Nothing but the hosts file is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(HostsFileRewrite, KeepsPermissionsAndFollowsALink)
+{
+    TempDir dir;
+    const auto real = dir.path() / "real-hosts";
+    writeBytes(real, "old\r\n");
+    ::chmod(real.c_str(), 0640);
+    std::filesystem::create_symlink(real, dir.path() / "hosts");
+
+    ASSERT_TRUE(rewriteHostsFile(hostsFilePath(dir.str()), {"new"}).ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "hosts"));
+    EXPECT_EQ(readBytes(real), "new\r\n");
+    struct stat info{};
+    ::stat(real.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(HostsFileRewrite, FailureToOpenReportsTheReasonAndWritesNothing)
+{
+    TempDir dir;
+    const std::string path = hostsFilePath((dir.path() / "missing-folder").string());
+    const WriteOutcome outcome = rewriteHostsFile(path, {"A"});
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.reason, "No such file or directory");
+    EXPECT_EQ(hostsWriteFailureMessage(path, outcome),
+              "The hosts file " + path + " could not be written: No such file or directory");
+}
+
+// A write that fails part way (here the file-size limit standing in for a
+// full disk) leaves the old content whole and leaves no temporary file.
+TEST(HostsFileRewrite, WriteErrorLeavesTheOldFileWhole)
+{
+    TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    writeBytes(path, "127.0.0.1 localhost\r\n");
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit tiny = old;
+    tiny.rlim_cur = 64;
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    const WriteOutcome outcome = rewriteHostsFile(path, HostLines(100, "10.0.0.2 beta.example"));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.reason.empty());
+    EXPECT_EQ(readBytes(path), "127.0.0.1 localhost\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A folder the user may not add files to, holding a hosts file the user may
+// write (root may always do both, so this only runs as a normal user).
+TEST(HostsFileRewrite, WritesInPlaceWhenTheFolderIsLocked)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root ignores permission bits";
+    TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    writeBytes(path, "old\r\n");
+    ::chmod(dir.path().c_str(), 0555);
+    const WriteOutcome outcome = rewriteHostsFile(path, {"new"});
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_TRUE(outcome.ok) << outcome.reason;
+    EXPECT_EQ(readBytes(path), "new\r\n");
+}
+
+} // namespace

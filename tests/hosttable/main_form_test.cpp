@@ -1,0 +1,151 @@
+// The main window driven as a user would: typing, Go, Enter, the modes.
+#include "hosttable/main_form.h"
+
+#include "file_bytes.h"
+#include "recording_message_box.h"
+#include "scripted_lookup.h"
+#include "test_settings.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace korv;
+
+namespace {
+const std::string kHead =
+    "# Korvalind IP Database. DO NOT MODIFY!\r\n"
+    "# You may cause Korvalind to fail parsing this file!\r\n"
+    "127.0.0.1 localhost\r\n";
+}
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        test::TestSettings settings;
+        test::ScriptedLookup lookup;
+        test::RecordingMessageBox box;
+        MainForm form{lookup, box};
+        Fixture()
+        {
+            lookup.answers["alpha.test"] = "192.0.2.7";
+            test::writeBytes(settings.hostsPath(), kHead + "10.0.0.2 beta.test\r\n");
+            form.Form_Load();
+            QApplication::setActiveWindow(&form);
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+        }
+        std::string hosts() const { return test::readBytes(settings.hostsPath()); }
+    };
+
+private slots:
+    void startsCentredWithTheNameBoxFocused()
+    {
+        Fixture f;
+        QCOMPARE(f.form.windowTitle(), QString("Korvalind"));
+        QCOMPARE(f.form.size(), QSize(469, 209)); // 7035 x 3135 twips at 96 dpi
+        QCOMPARE(f.form.Site->geometry(), QRect(144, 69, 223, 19));
+        QVERIFY(f.form.Go->isDefault());
+        QVERIFY(f.form.AddC->isChecked());
+        QVERIFY(f.form.Site->hasFocus());
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        // Centred before it was shown, so the frame added by showing it may
+        // shift it by the frame's width.
+        QVERIFY(qAbs(f.form.geometry().center().x() - screen.center().x()) <= 3);
+        QVERIFY(qAbs(f.form.geometry().center().y() - screen.center().y()) <= 3);
+    }
+
+    void tabOrderFollowsTheLayout()
+    {
+        Fixture f;
+        // The two mode buttons are one stop, at the chosen one.
+        QWidget* expected[] = {f.form.Go,     f.form.Site, f.form.ExitB,   f.form.About, f.form.View,
+                               f.form.Verify, f.form.Help, f.form.website, f.form.AddC,  f.form.Tray};
+        f.form.Go->setFocus();
+        for (QWidget* next : expected) {
+            QCOMPARE(QApplication::focusWidget(), next);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), f.form.Go);
+    }
+
+    void goAddsThenDeleteRemoves()
+    {
+        Fixture f;
+        QTest::keyClicks(f.form.Site, "alpha.test");
+        QTest::mouseClick(f.form.Go, Qt::LeftButton);
+        QCOMPARE(f.hosts(), kHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n");
+        QVERIFY(f.form.Site->text().isEmpty());
+        QVERIFY(f.form.Site->hasFocus());
+
+        f.form.DeleteC->click();
+        QTest::keyClicks(f.form.Site, "beta.test");
+        QTest::mouseClick(f.form.Go, Qt::LeftButton);
+        QCOMPARE(f.hosts(), kHead + "192.0.2.7 alpha.test\r\n");
+        QCOMPARE(f.lookup.looked_up, std::vector<std::string>{"alpha.test"});
+        QVERIFY(f.box.shown.empty());
+    }
+
+    void enterInTheNameBoxRunsGo()
+    {
+        Fixture f;
+        QTest::keyClicks(f.form.Site, "alpha.test");
+        QTest::keyClick(f.form.Site, Qt::Key_Return);
+        QCOMPARE(f.hosts(), kHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n");
+    }
+
+    void emptyNameIsRefusedAndNothingIsTouched()
+    {
+        Fixture f;
+        bool disabledAny = false;
+        f.box.onShow = [&](const std::string&) { disabledAny = !f.form.Go->isEnabled(); };
+        QTest::mouseClick(f.form.Go, Qt::LeftButton);
+        QCOMPARE(f.box.shown.size(), std::size_t{1});
+        QCOMPARE(f.box.shown[0].text, std::string("No Site Entered!"));
+        QVERIFY(!disabledAny);
+        QCOMPARE(f.hosts(), kHead + "10.0.0.2 beta.test\r\n");
+        QVERIFY(f.form.Site->hasFocus());
+    }
+
+    // While "Could not resolve" is open the nine controls stay disabled and
+    // the mode buttons do not; all come back when it closes.
+    void controlsStayDisabledWhileTheMessageIsOpen()
+    {
+        Fixture f;
+        QWidget* disabled[] = {f.form.About, f.form.Verify, f.form.View, f.form.Help, f.form.ExitB,
+                               f.form.website, f.form.Go, f.form.Tray, f.form.Site};
+        QWidget* untouched[] = {f.form.Function, f.form.AddC, f.form.DeleteC};
+        std::vector<bool> whileOpen;
+        f.box.onShow = [&](const std::string&) {
+            for (QWidget* w : disabled)
+                whileOpen.push_back(w->isEnabled());
+            for (QWidget* w : untouched)
+                whileOpen.push_back(!w->isEnabled());
+        };
+        QTest::keyClicks(f.form.Site, "nosuch.test");
+        QTest::mouseClick(f.form.Go, Qt::LeftButton);
+        QCOMPARE(f.box.shown.at(0).text, std::string("Could not resolve nosuch.test"));
+        QCOMPARE(whileOpen, std::vector<bool>(12, false));
+        for (QWidget* w : disabled)
+            QVERIFY(w->isEnabled());
+        QVERIFY(f.form.Site->text().isEmpty());
+    }
+
+    void textOutsideAsciiReachesTheFileAsLocaleBytes()
+    {
+        Fixture f;
+        f.form.DeleteC->click();
+        const QString name = QString::fromUtf8("caf\u00e9");
+        f.form.Site->insert(name);
+        test::writeBytes(f.settings.hostsPath(),
+                         kHead + "10.0.0.1 " + name.toLocal8Bit().toStdString() + "\r\n");
+        QTest::mouseClick(f.form.Go, Qt::LeftButton);
+        QCOMPARE(f.hosts(), kHead);
+    }
+};
+
+QTEST_MAIN(MainFormTest)
+#include "main_form_test.moc"
