@@ -1,7 +1,8 @@
 #include "hosttable/sorted_host_list.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
+#include <numeric>
 
 namespace korv {
 
@@ -33,6 +34,41 @@ int characterKey(unsigned char c)
     return group * 256 + c;
 }
 
+// Every byte's place in that order as one byte, so that comparing two mapped
+// texts byte by byte compares the texts.
+const std::array<unsigned char, 256>& bytePlaces()
+{
+    static const std::array<unsigned char, 256> places = [] {
+        std::array<int, 256> bytes;
+        std::iota(bytes.begin(), bytes.end(), 0);
+        std::sort(bytes.begin(), bytes.end(),
+                  [](int a, int b) { return characterKey(static_cast<unsigned char>(a))
+                                          < characterKey(static_cast<unsigned char>(b)); });
+        std::array<unsigned char, 256> result{};
+        int place = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (i > 0 && characterKey(static_cast<unsigned char>(bytes[i]))
+                             != characterKey(static_cast<unsigned char>(bytes[i - 1])))
+                ++place;
+            result[static_cast<std::size_t>(bytes[i])] = static_cast<unsigned char>(place);
+        }
+        return result;
+    }();
+    return places;
+}
+
+// The line as a text whose plain byte order is the list's order.
+std::string sortKey(const std::string& line)
+{
+    const auto& places = bytePlaces();
+    std::string key;
+    key.reserve(line.size() + 1);
+    key += static_cast<char>(fixedLineRank(line));
+    for (char c : line)
+        key += static_cast<char>(places[static_cast<unsigned char>(c)]);
+    return key;
+}
+
 } // namespace
 
 bool hostLineLess(const std::string& a, const std::string& b)
@@ -41,17 +77,25 @@ bool hostLineLess(const std::string& a, const std::string& b)
     const int rankB = fixedLineRank(b);
     if (rankA != rankB)
         return rankA < rankB;
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return characterKey(static_cast<unsigned char>(x))
-                 < characterKey(static_cast<unsigned char>(y));
-        });
+    const auto& places = bytePlaces();
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
+        return places[static_cast<unsigned char>(x)] < places[static_cast<unsigned char>(y)];
+    });
 }
 
 void SortedHostList::assign(HostLines lines)
 {
-    lines_ = std::move(lines);
-    std::stable_sort(lines_.begin(), lines_.end(), hostLineLess);
+    // Sort once by precomputed keys, the file's order breaking ties: a large
+    // file would spend most of its time comparing line by line otherwise.
+    std::vector<std::pair<std::string, std::size_t>> keyed;
+    keyed.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        keyed.emplace_back(sortKey(lines[i]), i);
+    std::sort(keyed.begin(), keyed.end());
+    lines_.clear();
+    lines_.reserve(keyed.size());
+    for (const auto& entry : keyed)
+        lines_.push_back(std::move(lines[entry.second]));
 }
 
 void SortedHostList::add(std::string line)
