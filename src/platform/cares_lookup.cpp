@@ -4,7 +4,7 @@
 #include <arpa/inet.h>
 #include <arpa/nameser.h>
 #include <netdb.h>
-#include <sys/select.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +14,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace korv {
 
@@ -107,22 +108,37 @@ void runUntilDone(const std::string& name, ares_channel channel, const Outcome& 
             ares_cancel(channel);
             return;
         }
-        fd_set readable;
-        fd_set writable;
-        FD_ZERO(&readable);
-        FD_ZERO(&writable);
-        const int count = ares_fds(channel, &readable, &writable);
+        // poll, not select: a socket numbered past FD_SETSIZE must not break a lookup.
+        ares_socket_t sockets[ARES_GETSOCK_MAXNUM];
+        const int bits = ares_getsock(channel, sockets, ARES_GETSOCK_MAXNUM);
+        std::vector<pollfd> waitOn;
+        for (int i = 0; i < ARES_GETSOCK_MAXNUM; ++i) {
+            short events = 0;
+            if (ARES_GETSOCK_READABLE(bits, i))
+                events |= POLLIN;
+            if (ARES_GETSOCK_WRITABLE(bits, i))
+                events |= POLLOUT;
+            if (events != 0)
+                waitOn.push_back({sockets[i], events, 0});
+        }
         timeval most{static_cast<time_t>(left.count() / 1000000),
                      static_cast<suseconds_t>(left.count() % 1000000)};
         timeval wait{};
-        timeval* waitFor = ares_timeout(channel, &most, &wait);
-        if (::select(count, &readable, &writable, nullptr, waitFor) < 0) {
-            if (errno != EINTR)
-                fail(name, std::strerror(errno));
-            FD_ZERO(&readable);
-            FD_ZERO(&writable);
+        const timeval* waitFor = ares_timeout(channel, &most, &wait);
+        const int waitMs = static_cast<int>(waitFor->tv_sec * 1000 + (waitFor->tv_usec + 999) / 1000);
+        if (::poll(waitOn.data(), waitOn.size(), waitMs) < 0 && errno != EINTR)
+            fail(name, std::strerror(errno));
+        bool handled = false;
+        for (const pollfd& entry : waitOn) {
+            if (entry.revents == 0)
+                continue;
+            const bool in = entry.revents & (POLLIN | POLLERR | POLLHUP);
+            const bool out = entry.revents & POLLOUT;
+            ares_process_fd(channel, in ? entry.fd : ARES_SOCKET_BAD, out ? entry.fd : ARES_SOCKET_BAD);
+            handled = true;
         }
-        ares_process(channel, &readable, &writable);
+        if (!handled) // time-outs and retries
+            ares_process_fd(channel, ARES_SOCKET_BAD, ARES_SOCKET_BAD);
     }
 }
 
