@@ -72,9 +72,28 @@ void BM_GoTableWork(benchmark::State& state)
         goTableWork("host150000.example", GoMode::AddFix, hosts, context);
 }
 
+// The first Go on a file that another program wrote in its own order.
+void BM_GoTableWorkOnUnsortedFile(benchmark::State& state)
+{
+    LargeFile file;
+    const HostLines unsorted = generatedLines();
+    test::ScriptedLookup lookup;
+    lookup.answers["host150000.example"] = "192.0.2.7";
+    test::RecordingMessageBox box;
+    GoContext context{lookup, box, [&] { return file.path; }};
+    SortedHostList hosts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rewriteHostsFile(file.path, unsorted);
+        state.ResumeTiming();
+        goTableWork("host150000.example", GoMode::AddFix, hosts, context);
+    }
+}
+
 BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortedFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rewrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoTableWork)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoTableWorkOnUnsortedFile)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korv {
@@ -13,5 +14,10 @@ namespace korv {
 // Delimiter must not be empty (std::invalid_argument).
 std::int16_t ParseString(std::vector<std::string>& SubStrs, std::string SrcStr,
                          std::string Delimiter);
+
+// The same split giving views into the text, for callers that look at many
+// lines and keep none of their pieces.
+std::int16_t ParseStringViews(std::vector<std::string_view>& SubStrs, std::string_view SrcStr,
+                              std::string_view Delimiter);
 
 } // namespace korv

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <numeric>
+#include <string_view>
 
 namespace korv {
 
@@ -57,16 +59,14 @@ const std::array<unsigned char, 256>& bytePlaces()
     return places;
 }
 
-// The line as a text whose plain byte order is the list's order.
-std::string sortKey(const std::string& line)
+// Appends the line's sort key to `keys`: a text whose plain byte order is the
+// list's order.
+void appendSortKey(const std::string& line, std::string& keys)
 {
     const auto& places = bytePlaces();
-    std::string key;
-    key.reserve(line.size() + 1);
-    key += static_cast<char>(fixedLineRank(line));
+    keys += static_cast<char>(fixedLineRank(line));
     for (char c : line)
-        key += static_cast<char>(places[static_cast<unsigned char>(c)]);
-    return key;
+        keys += static_cast<char>(places[static_cast<unsigned char>(c)]);
 }
 
 } // namespace
@@ -85,17 +85,42 @@ bool hostLineLess(const std::string& a, const std::string& b)
 
 void SortedHostList::assign(HostLines lines)
 {
-    // Sort once by precomputed keys, the file's order breaking ties: a large
-    // file would spend most of its time comparing line by line otherwise.
-    std::vector<std::pair<std::string, std::size_t>> keyed;
-    keyed.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        keyed.emplace_back(sortKey(lines[i]), i);
-    std::sort(keyed.begin(), keyed.end());
+    // Sort once by precomputed keys held in one buffer, the file's order
+    // breaking ties: a large file would otherwise spend its time comparing
+    // line by line and allocating. The first eight key bytes, as a number,
+    // settle most comparisons without touching the buffer.
+    struct Keyed {
+        std::uint64_t head;
+        std::size_t offset;
+        std::size_t length;
+        std::size_t line;
+    };
+    std::size_t total = 0;
+    for (const auto& line : lines)
+        total += line.size() + 1;
+    std::string keys;
+    keys.reserve(total);
+    std::vector<Keyed> order;
+    order.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t offset = keys.size();
+        appendSortKey(lines[i], keys);
+        std::uint64_t head = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            head = (head << 8) | (offset + k < keys.size() ? static_cast<unsigned char>(keys[offset + k]) : 0);
+        order.push_back({head, offset, keys.size() - offset, i});
+    }
+    const std::string_view all(keys);
+    std::sort(order.begin(), order.end(), [&](const Keyed& x, const Keyed& y) {
+        if (x.head != y.head)
+            return x.head < y.head;
+        const int c = all.substr(x.offset, x.length).compare(all.substr(y.offset, y.length));
+        return c != 0 ? c < 0 : x.line < y.line;
+    });
     lines_.clear();
-    lines_.reserve(keyed.size());
-    for (const auto& entry : keyed)
-        lines_.push_back(std::move(lines[entry.second]));
+    lines_.reserve(order.size());
+    for (const Keyed& entry : order)
+        lines_.push_back(std::move(lines[entry.line]));
 }
 
 void SortedHostList::add(std::string line)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 
 using korv::ParseString;
@@ -48,6 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"x, y", ", ", {"x", "y"}},
         SplitCase{"x,y", ", ", {"x,y"}},
         SplitCase{"a", "aa", {""}},
+        SplitCase{"xa", "aa", {"x"}},
+        SplitCase{"aaa", "aa", {"", ""}},
+        SplitCase{"bbbaabb", "ba", {"bb", "abb"}},
+        SplitCase{"b-a-", "-a-", {"b", ""}},
         SplitCase{std::string("a\0b c", 5), " ", {std::string("a\0b", 3), "c"}}));
 
 TEST(ParseString, OverflowsPast32767PiecesKeepingThoseFound)
@@ -56,6 +61,43 @@ TEST(ParseString, OverflowsPast32767PiecesKeepingThoseFound)
     EXPECT_EQ(ParseString(subs, std::string(32766, ' '), " "), 32767);
     EXPECT_THROW(ParseString(subs, std::string(32767, ' '), " "), std::overflow_error);
     EXPECT_EQ(subs.size(), 32768u);
+}
+
+// The split as first written: search the text wrapped in delimiters, each
+// search starting right behind the delimiter found before.
+std::vector<std::string> wrappedSplit(const std::string& src, const std::string& delimiter)
+{
+    const std::string s = delimiter + src + delimiter;
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (auto p = s.find(delimiter, delimiter.size()); p != std::string::npos;
+         p = start + delimiter.size() <= s.size() ? s.find(delimiter, start + delimiter.size()) : std::string::npos) {
+        pieces.push_back(s.substr(start + delimiter.size(), p - start - delimiter.size()));
+        start = p;
+    }
+    return pieces;
+}
+
+TEST(ParseString, AgreesWithTheWrappedSearchOnShortTexts)
+{
+    std::mt19937 random(11);
+    auto text = [&](std::size_t most) {
+        std::string t(random() % (most + 1), 'a');
+        for (char& c : t)
+            c = "ab"[random() % 2];
+        return t;
+    };
+    for (int i = 0; i < 5000; ++i) {
+        const std::string src = text(8);
+        std::string delimiter = text(3);
+        if (delimiter.empty())
+            delimiter = "a";
+        std::vector<std::string> subs;
+        const auto count = ParseString(subs, src, delimiter);
+        const auto expected = wrappedSplit(src, delimiter);
+        ASSERT_EQ(std::vector<std::string>(subs.begin() + 1, subs.end()), expected) << src << " / " << delimiter;
+        ASSERT_EQ(count, static_cast<std::int16_t>(expected.size()));
+    }
 }
 
 TEST(ParseString, RefusesAnEmptyDelimiter)
