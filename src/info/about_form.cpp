@@ -16,6 +16,7 @@ namespace {
 
 const QColor kTitleBlue(0, 0, 255);
 const QColor kLineGrey(128, 128, 128);
+constexpr int kBorder = 1; // pixels round the client area
 
 QFont withSize(QFont font, double points)
 {
@@ -39,16 +40,24 @@ void line(QWidget* parent, const char* name, int left, int right, int top)
 } // namespace
 
 AboutD::AboutD(QWidget& mainWindow, InfoServices& services)
-    // No caption and no control box: a border without a title bar.
-    : ModalBox(&mainWindow, Qt::Dialog | Qt::CustomizeWindowHint)
+    // No caption and no control box: a single border without a title bar,
+    // which the window system does not draw, so the box draws it itself.
+    : ModalBox(&mainWindow, Qt::Dialog | Qt::FramelessWindowHint)
     , main_(mainWindow)
     , services_(services)
 {
     setObjectName("AboutD");
-    fixClientSizeInTwips(this, 7050, 3435);
-    paintBlack(this);
+    auto* client = new QWidget(this);
+    client->move(kBorder, kBorder);
+    fixClientSizeInTwips(client, 7050, 3435);
+    paintBlack(client);
+    setFixedSize(client->size() + QSize(2 * kBorder, 2 * kBorder));
+    QPalette border = palette();
+    border.setColor(QPalette::Window, kLineGrey);
+    setPalette(border);
+    setAutoFillBackground(true);
 
-    Frame = new QWidget(this);
+    Frame = new QWidget(client);
     Frame->setObjectName("Frame");
     placeInTwips(Frame, 0, 0, 7035, 2895);
     paintBlack(Frame);
@@ -60,8 +69,8 @@ AboutD::AboutD(QWidget& mainWindow, InfoServices& services)
     fitLabelsToTheirWidth(*this);
 
     // Made in tab order: Ok first, so it has the focus at the opening.
-    Ok = infoButton(this, "Ok", "Ok", 4725, 2970, 1320, 375);
-    update = infoButton(this, "update", "Check for Update", 585, 2970, 2415, 375);
+    Ok = infoButton(client, "Ok", "Ok", 4725, 2970, 1320, 375);
+    update = infoButton(client, "update", "Check for Update", 585, 2970, 2415, 375);
     Ok->setDefault(true);
     Ok->setFocus();
     connect(Ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -146,9 +146,9 @@ protected:
     {
         clickAt(main_, 5940 + 525, 2250 + 187);
         std::optional<Geometry> about;
-        EXPECT_TRUE(waitUntil([&] { return (about = windowOfSize(470, 229)).has_value(); }, 10s));
+        EXPECT_TRUE(waitUntil([&] { return (about = windowOfSize(472, 231)).has_value(); }, 10s));
         const Geometry box = about.value_or(Geometry{});
-        viewport = {box.x, box.y, 469, 193}; // 7035 x 2895 twips
+        viewport = {box.x + 1, box.y + 1, 469, 193}; // 7035 x 2895 twips inside the border
         return box;
     }
 
@@ -231,14 +231,14 @@ TEST_F(InfoEndToEnd, UpdateWindowTakesTheMainWindowsPlace)
 {
     Geometry viewport;
     const Geometry about = openAbout(viewport);
-    clickAt(about, 585 + 1207, 2970 + 187); // Check for Update
+    clickAt(about, 15 + 585 + 1207, 15 + 2970 + 187); // Check for Update, inside the border
     std::optional<std::string> update;
     ASSERT_TRUE(waitUntil(
         [&] { return (update = window("^Freshwick $")).has_value() && windows("^Korvalind$").empty(); }, 10s));
-    EXPECT_FALSE(windowOfSize(470, 229));
+    EXPECT_FALSE(windowOfSize(472, 231));
     screenshot("update-window.png");
 
     clickAt(geometryOf(*update), 3840 + 547, 2280 + 187); // Exit
     ASSERT_TRUE(waitUntil([&] { return windows("^Freshwick $").empty() && window("^Korvalind$"); }, 10s));
-    EXPECT_FALSE(windowOfSize(470, 229));
+    EXPECT_FALSE(windowOfSize(472, 231));
 }

@@ -248,9 +248,10 @@ private slots:
         Fixture f;
         whileModal(f.main.About, [&](QDialog& box) {
             auto& about = static_cast<AboutD&>(box);
-            QCOMPARE(about.size(), QSize(px(7050), px(3435)));
-            QVERIFY(about.windowFlags() & Qt::CustomizeWindowHint);
-            QVERIFY(!(about.windowFlags() & (Qt::WindowTitleHint | Qt::WindowCloseButtonHint)));
+            // A one-pixel border of its own round the client area, no title bar.
+            QCOMPARE(about.size(), QSize(px(7050) + 2, px(3435) + 2));
+            QCOMPARE(about.Frame->mapTo(&about, QPoint(0, 0)), QPoint(1, 1));
+            QVERIFY(about.windowFlags() & Qt::FramelessWindowHint);
             QVERIFY(about.windowTitle().isEmpty());
             QCOMPARE(about.Frame->geometry(), pxRect(0, 0, 7035, 2895));
             QCOMPARE(about.Mover->geometry(), pxRect(180, 2835, 6630, 4605));
