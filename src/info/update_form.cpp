@@ -50,7 +50,9 @@ FTPControl::FTPControl(QWidget& mainWindow, MessageBox& messages, std::unique_pt
     Exit = infoButton(this, "Exit", "Exit", 3840, 2280, 1095, 375);
     checkforupdate = infoButton(this, "checkforupdate", "Check for Update", 1920, 2280, 1575, 375);
     checkforupdate->setEnabled(false);
+    setTabOrder(Exit, checkforupdate);
     setTabOrder(checkforupdate, status);
+    Exit->setFocus();
 
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");

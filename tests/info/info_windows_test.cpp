@@ -348,12 +348,19 @@ private slots:
         QCOMPARE(child<QLineEdit>(update, "status")->text(), QString("Not Yet Implemented..."));
         QVERIFY(child<QLineEdit>(update, "status")->isReadOnly());
         QCOMPARE(child<QLabel>(update, "Image1")->pixmap().size(), QSize(100, 170));
+        QVERIFY(QTest::qWaitForWindowActive(update));
+        auto* exit = child<QPushButton>(update, "Exit");
+        QVERIFY(exit->hasFocus());
+        QTest::keyClick(update, Qt::Key_Tab); // past the disabled Check for Update
+        QVERIFY(child<QLineEdit>(update, "status")->hasFocus());
+        QTest::keyClick(update, Qt::Key_Tab);
+        QVERIFY(exit->hasFocus());
         auto* check = child<QPushButton>(update, "checkforupdate");
         QVERIFY(!check->isEnabled());
         QTest::mouseClick(check, Qt::LeftButton);
         QVERIFY(f.ftpJournal.empty());
 
-        QTest::mouseClick(child<QPushButton>(update, "Exit"), Qt::LeftButton);
+        QTest::mouseClick(exit, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!update);
         QVERIFY(f.main.isVisible());
