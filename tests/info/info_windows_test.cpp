@@ -3,6 +3,7 @@
 #include "hosttable/main_form.h"
 #include "info/about_form.h"
 #include "info/info_services.h"
+#include "info/info_settings.h"
 #include "info/quickhelp_form.h"
 #include "info/update_form.h"
 #include "platform/app_look.h"
@@ -423,6 +424,30 @@ private slots:
         for (QLabel* label : update.findChildren<QLabel*>())
             QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
                      qPrintable(label->objectName()));
+    }
+
+    void settingsOfTheLinksAndTheUpdateServer()
+    {
+        test::TestSettings settings;
+        QCOMPARE(webSiteAddress(), QString("https://www.korvalind.example"));
+        QCOMPARE(helpDeskAddress(), QString("https://www.korvalind.example/helpdesk"));
+        const FtpAccount none = updateServerAccount();
+        QVERIFY(none.host.empty() && none.user.empty() && none.password.empty());
+        QCOMPARE(none.port, 21);
+
+        settings.set("web/site", "https://site.test/a,b");
+        settings.set("update/host", "ftp.site.test");
+        settings.set("update/port", "2121");
+        settings.set("update/user", "korv");
+        settings.set("update/password", "\"pa;ss\"");
+        QCOMPARE(helpDeskAddress(), QString("https://site.test/a,b/helpdesk"));
+        const FtpAccount account = updateServerAccount();
+        QCOMPARE(account.host, std::string("ftp.site.test"));
+        QCOMPARE(account.port, 2121);
+        QCOMPARE(account.user, std::string("korv"));
+        QCOMPARE(account.password, std::string("pa;ss"));
+        settings.set("update/port", "ftp");
+        QCOMPARE(updateServerAccount().port, 0); // refused by the control as not valid
     }
 
     // The real stand-in: xdg-open (our own, first on PATH) gets the address
