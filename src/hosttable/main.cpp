@@ -1,9 +1,11 @@
 // Korvalind: keeps web sites' addresses in the hosts file.
 #include "hosttable/main_form.h"
+#include "info/info_services.h"
 #include "platform/app_look.h"
 #include "platform/cares_lookup.h"
 #include "platform/qt_message_box.h"
 #include "platform/settings.h"
+#include "platform/shell_execute.h"
 
 #include <QApplication>
 
@@ -17,6 +19,9 @@ int main(int argc, char* argv[])
     korv::CaresLookup lookup(korv::settings::dnsServers());
     korv::QtMessageBox messages;
     korv::MainForm mainForm(lookup, messages);
+    korv::DesktopShell shell;
+    korv::InfoServices info{shell, messages, korv::newUpdateServerControl};
+    korv::connectInfoButtons(mainForm, info);
     mainForm.Form_Load();
     return QApplication::exec();
 }

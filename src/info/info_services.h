@@ -1,0 +1,28 @@
+#pragma once
+// What the help, about and update windows need from the rest of the program:
+// the shell that opens web pages, the message box, and a maker of the FTP
+// control (each update window gets a fresh one).
+#include "platform/ftp_control.h"
+
+#include <functional>
+#include <memory>
+
+namespace korv {
+
+class MainForm;
+class MessageBox;
+class Shell;
+
+struct InfoServices {
+    Shell& shell;
+    MessageBox& messages;
+    std::function<std::unique_ptr<FtpControl>()> newFtpControl;
+};
+
+// The FTP control with the update server's settings as they stand now.
+std::unique_ptr<FtpControl> newUpdateServerControl();
+
+// Wires the main window's Help, Web Site and About buttons.
+void connectInfoButtons(MainForm& main, InfoServices& services);
+
+} // namespace korv
