@@ -40,8 +40,9 @@ void whiteOnBlack(QWidget* widget, bool fillBackground)
 } // namespace
 
 MainForm::MainForm(HostLookup& lookup, MessageBox& messages, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint)
     , lookup_(lookup)
     , messages_(messages)
     , background_(":/main-background.png")
