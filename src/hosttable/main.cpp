@@ -1,9 +1,11 @@
 // Korvalind: keeps web sites' addresses in the hosts file.
 #include "hosttable/main_form.h"
+#include "maintenance/maintenance_buttons.h"
 #include "platform/app_look.h"
 #include "platform/cares_lookup.h"
 #include "platform/qt_message_box.h"
 #include "platform/settings.h"
+#include "platform/termination_signals.h"
 
 #include <QApplication>
 
@@ -17,6 +19,8 @@ int main(int argc, char* argv[])
     korv::CaresLookup lookup(korv::settings::dnsServers());
     korv::QtMessageBox messages;
     korv::MainForm mainForm(lookup, messages);
+    korv::connectMaintenanceButtons(mainForm, messages);
+    korv::TerminationSignals endOnSignals; // closes the windows as the user would, then quits
     mainForm.Form_Load();
     return QApplication::exec();
 }
