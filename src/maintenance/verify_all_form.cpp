@@ -2,6 +2,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/app_look.h"
+#include "platform/caption_label.h"
 #include "platform/host_lookup.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
@@ -21,18 +22,8 @@ namespace {
 
 constexpr int kCheckIntervalMs = 1500;
 
-QLabel* label(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height,
-              Qt::Alignment horizontal = Qt::AlignLeft)
-{
-    auto* l = new QLabel(QString::fromLatin1(caption), parent);
-    l->setObjectName(name);
-    l->setAlignment(horizontal | Qt::AlignTop);
-    placeInTwips(l, left, top, width, height);
-    setWhiteOnBlack(l, false);
-    return l;
-}
-
-// A disabled text box that the program fills: white on black, never greyed.
+// A disabled text box that the program fills: white on black, never greyed,
+// in a grey frame that sets it off from the black window.
 QLineEdit* textBox(QWidget* parent, const char* name, int left, int top)
 {
     auto* box = new QLineEdit(parent);
@@ -41,6 +32,7 @@ QLineEdit* textBox(QWidget* parent, const char* name, int left, int top)
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, Qt::black);
     palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::Window, QColor(192, 192, 192)); // the frame is drawn a shade darker
     box->setPalette(palette);
     placeInTwips(box, left, top, 1995, 285);
     return box;
@@ -63,7 +55,7 @@ QFrame* line(QWidget* parent, const char* name, int x1, int y1, int x2, int y2)
 } // namespace
 
 VerifyAllForm::VerifyAllForm(QWidget& main, std::unique_ptr<HostLookup> lookup, MessageBox& messages)
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , Timer(new QTimer(this))
     , GetHst1(std::move(lookup))
     , main_(main)
@@ -87,18 +79,18 @@ VerifyAllForm::~VerifyAllForm() = default;
 void VerifyAllForm::buildControls()
 {
     // Labels first: a text box drawn over a label's long caption area hides it.
-    Label1 = label(this, "Label1", "Current Server:", 135, 180, 1680, 330);
-    Label2 = label(this, "Label2", "Database IP:", 135, 540, 1095, 285);
-    Label3 = label(this, "Label3", "Resolved IP:", 3420, 540, 960, 285);
-    Label4 = label(this, "Label4", "Statistics (So Far):", 90, 990, 1320, 285);
-    Label6 = label(this, "Label6", "Total Entries:", 315, 1260, 1005, 240);
-    TotalEntries = label(this, "TotalEntries", "", 1710, 1260, 780, 240, Qt::AlignRight);
-    Label5 = label(this, "Label5", "Correct Entries:", 2700, 1260, 1140, 240);
-    CorrectEntries = label(this, "CorrectEntries", "", 4095, 1215, 780, 240, Qt::AlignRight);
-    Label7 = label(this, "Label7", "Corrected Entries:", 315, 1485, 1320, 240);
-    CorrectedEntries = label(this, "CorrectedEntries", "", 1710, 1485, 780, 240, Qt::AlignRight);
-    Label10 = label(this, "Label10", "Invalid Entries:", 2700, 1485, 1140, 195);
-    Invalid = label(this, "Invalid", "", 4095, 1485, 780, 240, Qt::AlignRight);
+    Label1 = captionLabel(this, "Label1", "Current Server:", 135, 180, 1680, 330);
+    Label2 = captionLabel(this, "Label2", "Database IP:", 135, 540, 1095, 285);
+    Label3 = captionLabel(this, "Label3", "Resolved IP:", 3420, 540, 960, 285);
+    Label4 = captionLabel(this, "Label4", "Statistics (So Far):", 90, 990, 1320, 285);
+    Label6 = captionLabel(this, "Label6", "Total Entries:", 315, 1260, 1005, 240);
+    TotalEntries = captionLabel(this, "TotalEntries", "", 1710, 1260, 780, 240, Qt::AlignRight);
+    Label5 = captionLabel(this, "Label5", "Correct Entries:", 2700, 1260, 1140, 240);
+    CorrectEntries = captionLabel(this, "CorrectEntries", "", 4095, 1215, 780, 240, Qt::AlignRight);
+    Label7 = captionLabel(this, "Label7", "Corrected Entries:", 315, 1485, 1320, 240);
+    CorrectedEntries = captionLabel(this, "CorrectedEntries", "", 1710, 1485, 780, 240, Qt::AlignRight);
+    Label10 = captionLabel(this, "Label10", "Invalid Entries:", 2700, 1485, 1140, 195);
+    Invalid = captionLabel(this, "Invalid", "", 4095, 1485, 780, 240, Qt::AlignRight);
 
     CServer = textBox(this, "CServer", 1260, 135);
     DIP = textBox(this, "DIP", 1260, 495);

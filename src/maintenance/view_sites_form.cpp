@@ -3,6 +3,7 @@
 #include "maintenance/site_list_model.h"
 #include "maintenance/site_lists.h"
 #include "platform/app_look.h"
+#include "platform/caption_label.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "platform/windows_directory.h"
@@ -16,16 +17,6 @@ namespace korv {
 
 namespace {
 
-QLabel* label(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height)
-{
-    auto* l = new QLabel(QString::fromLatin1(caption), parent);
-    l->setObjectName(name);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    placeInTwips(l, left, top, width, height);
-    setWhiteOnBlack(l, false);
-    return l;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const char* caption, int left, int top)
 {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
@@ -38,7 +29,8 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, int 
 } // namespace
 
 ViewSitesForm::ViewSitesForm(QWidget& main, MessageBox& messages)
-    : QDialog(&main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowCloseButtonHint)
     , messages_(messages)
     , siteNames_(new SiteListModel(this))
 {
@@ -53,7 +45,7 @@ ViewSitesForm::ViewSitesForm(QWidget& main, MessageBox& messages)
 
 void ViewSitesForm::buildControls()
 {
-    Label1 = label(this, "Label1", "Current Servers:", 1080, 120, 1335, 255);
+    Label1 = captionLabel(this, "Label1", "Current Servers:", 1080, 120, 1335, 255);
 
     Sitelist = new QListView(this);
     Sitelist->setObjectName("Sitelist");
@@ -63,8 +55,7 @@ void ViewSitesForm::buildControls()
     Sitelist->setUniformItemSizes(true); // a long list lays out at once
     placeInTwips(Sitelist, 120, 360, 3015, 3570);
 
-    Label2 = label(this, "Label2", "Functions", 3240, 120, 855, 255);
-    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label2 = captionLabel(this, "Label2", "Functions", 3240, 120, 855, 255, Qt::AlignHCenter);
 
     Delete = button(this, "delete", "Delete", 3240, 480);
     Fix = button(this, "Fix", "Fix", 3240, 960);
