@@ -53,8 +53,6 @@ public:
     QTimer* Timer;
     std::unique_ptr<HostLookup> GetHst1;
 
-    const VerifyRun& run() const { return run_; }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -282,13 +282,20 @@ private slots:
         connectMaintenanceButtons(main, box);
         main.Form_Load();
 
+        auto verifyWindows = [] {
+            QList<VerifyAllForm*> found;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* verify = qobject_cast<VerifyAllForm*>(window))
+                    found << verify;
+            }
+            return found;
+        };
         QTest::mouseClick(main.Verify, Qt::LeftButton);
-        QPointer<VerifyAllForm> form;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* verify = qobject_cast<VerifyAllForm*>(window))
-                form = verify;
-        }
-        QVERIFY(form);
+        QCOMPARE(verifyWindows().size(), 1);
+        QPointer<VerifyAllForm> form = verifyWindows().at(0);
+        // While it lives, the button brings the same window back, not a second one.
+        main.Verify->click();
+        QCOMPARE(verifyWindows(), QList<VerifyAllForm*>{form.data()});
         QVERIFY(form->isVisible());
         QVERIFY(!main.isVisible());
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
