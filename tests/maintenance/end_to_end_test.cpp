@@ -5,6 +5,7 @@
 #include "child_process.h"
 #include "dnsmasq_server.h"
 #include "file_bytes.h"
+#include "fixed_head.h"
 #include "test_settings.h"
 #include "xvfb_display.h"
 
@@ -18,11 +19,6 @@ using namespace korv::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-const std::string kHead =
-    "# Korvalind IP Database. DO NOT MODIFY!\r\n"
-    "# You may cause Korvalind to fail parsing this file!\r\n"
-    "127.0.0.1 localhost\r\n";
 
 // Places in the windows' client areas, in pixels (twips / 15).
 struct Spot {
@@ -112,14 +108,14 @@ protected:
 
 TEST_F(EndToEnd, ViewSitesDeletesTheChosenNameThenVerifyAllRunsAndIsCancelled)
 {
-    RunningProgram korvalind(kHead + "10.0.0.9 beta.test\r\n192.0.2.1 alpha.test\r\n192.0.2.7 www.test\r\n"
+    RunningProgram korvalind(kFixedHead + "10.0.0.9 beta.test\r\n192.0.2.1 alpha.test\r\n192.0.2.7 www.test\r\n"
                                      "10.0.0.3 nosuch.test\r\n10.0.0.5 keep.test\r\n",
                              dns->serverSpec());
     korvalind.click("Korvalind", kMainViewSites);
     korvalind.click("Korvalind - View Sites", kViewSitesFirstRow); // alpha.test, the first in order
     korvalind.click("Korvalind - View Sites", kViewSitesDelete);
     const std::string afterDelete =
-        kHead + "10.0.0.9 beta.test\r\n192.0.2.7 www.test\r\n10.0.0.3 nosuch.test\r\n10.0.0.5 keep.test\r\n";
+        kFixedHead + "10.0.0.9 beta.test\r\n192.0.2.7 www.test\r\n10.0.0.3 nosuch.test\r\n10.0.0.5 keep.test\r\n";
     EXPECT_TRUE(waitUntil([&] { return korvalind.hosts() == afterDelete; }, 5s)) << korvalind.hosts();
     korvalind.screenshot("view-sites.png");
     korvalind.click("Korvalind - View Sites", kViewSitesOk);
@@ -130,7 +126,7 @@ TEST_F(EndToEnd, ViewSitesDeletesTheChosenNameThenVerifyAllRunsAndIsCancelled)
     EXPECT_TRUE(korvalind.window("Korvalind").empty()); // Main hidden while it runs
     // The first check corrects beta; the second would leave www as it is, and
     // the third, 1.5 s later still, would drop nosuch.
-    EXPECT_TRUE(waitUntil([&] { return korvalind.hosts() == kHead + "10.0.0.2 beta.test\r\n"; }, 10s))
+    EXPECT_TRUE(waitUntil([&] { return korvalind.hosts() == kFixedHead + "10.0.0.2 beta.test\r\n"; }, 10s))
         << korvalind.hosts();
     korvalind.screenshot("verify-all.png");
     korvalind.click("Korvalind - Verify All", kVerifyAllCancel);
@@ -138,14 +134,14 @@ TEST_F(EndToEnd, ViewSitesDeletesTheChosenNameThenVerifyAllRunsAndIsCancelled)
     EXPECT_TRUE(korvalind.window("Korvalind - Verify All").empty());
     // The lines not yet verified came back as read.
     EXPECT_EQ(korvalind.hosts(),
-              kHead + "10.0.0.2 beta.test\r\n10.0.0.3 nosuch.test\r\n10.0.0.5 keep.test\r\n192.0.2.7 www.test\r\n");
+              kFixedHead + "10.0.0.2 beta.test\r\n10.0.0.3 nosuch.test\r\n10.0.0.5 keep.test\r\n192.0.2.7 www.test\r\n");
 }
 
 TEST_F(EndToEnd, SigtermInTheMiddleOfVerifyAllKeepsEveryLine)
 {
     // Checked in file order, alpha first; had the run gone on, nosuch would
     // be gone and beta would carry a new address.
-    RunningProgram korvalind(kHead + "192.0.2.1 alpha.test\r\n10.0.0.3 nosuch.test\r\n10.0.0.9 beta.test other\r\n"
+    RunningProgram korvalind(kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.3 nosuch.test\r\n10.0.0.9 beta.test other\r\n"
                                      "# a note\r\n\r\n",
                              dns->serverSpec());
     korvalind.click("Korvalind", kMainVerifyAll);
@@ -155,7 +151,7 @@ TEST_F(EndToEnd, SigtermInTheMiddleOfVerifyAllKeepsEveryLine)
     ::kill(korvalind.program().pid(), SIGTERM);
 
     EXPECT_EQ(korvalind.program().waitForExit(10s), 0);
-    EXPECT_EQ(korvalind.hosts(), kHead +
+    EXPECT_EQ(korvalind.hosts(), kFixedHead +
                                      "\r\n# a note\r\n10.0.0.3 nosuch.test\r\n10.0.0.9 beta.test other\r\n"
                                      "192.0.2.7 alpha.test\r\n");
 }

@@ -2,6 +2,7 @@
 #include "maintenance/site_lists.h"
 
 #include "file_bytes.h"
+#include "fixed_head.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,10 @@
 using namespace korv;
 using korv::test::readBytes;
 using korv::test::writeBytes;
+using korv::test::kFixedHead;
 
 namespace {
 
-const std::string kHead =
-    "# Korvalind IP Database. DO NOT MODIFY!\r\n"
-    "# You may cause Korvalind to fail parsing this file!\r\n"
-    "127.0.0.1 localhost\r\n";
 const HostLines kHeadLines(std::begin(kFixedFirstLines), std::end(kFixedFirstLines));
 
 HostLines withHead(HostLines entries)
@@ -38,26 +36,26 @@ struct LoadCase {
 TEST(SiteListsLoad, ListsTheSecondFieldOfEveryLineFromTheFourthOn)
 {
     const LoadCase cases[] = {
-        {"only the fixed first lines", kHead, {}, kHeadLines},
+        {"only the fixed first lines", kFixedHead, {}, kHeadLines},
         {"no hosts file", std::nullopt, {}, {}},
         {"one line", "10.0.0.1 a.test\r\n", {}, {"10.0.0.1 a.test"}},
         {"two lines", "10.0.0.1 a.test\r\n10.0.0.2 b.test", {}, {"10.0.0.1 a.test", "10.0.0.2 b.test"}},
         {"sorted without regard to case, file order kept in hosts",
-         kHead + "10.0.0.2 Beta.test\r\n10.0.0.1 alpha.test\r\n10.0.0.3 2nd.test\r\n",
+         kFixedHead + "10.0.0.2 Beta.test\r\n10.0.0.1 alpha.test\r\n10.0.0.3 2nd.test\r\n",
          {"2nd.test", "alpha.test", "Beta.test"},
          withHead({"10.0.0.2 Beta.test", "10.0.0.1 alpha.test", "10.0.0.3 2nd.test"})},
-        {"a # line by its second word", kHead + "# note\r\n", {"note"}, withHead({"# note"})},
-        {"two blanks give an empty row", kHead + "10.0.0.1  a.test\r\n", {""}, withHead({"10.0.0.1  a.test"})},
-        {"a tab, no blank or an empty line: not listed", kHead + "10.0.0.1\ta.test\r\nnoblank\r\n\r\n", {},
+        {"a # line by its second word", kFixedHead + "# note\r\n", {"note"}, withHead({"# note"})},
+        {"two blanks give an empty row", kFixedHead + "10.0.0.1  a.test\r\n", {""}, withHead({"10.0.0.1  a.test"})},
+        {"a tab, no blank or an empty line: not listed", kFixedHead + "10.0.0.1\ta.test\r\nnoblank\r\n\r\n", {},
          withHead({"10.0.0.1\ta.test", "noblank", ""})},
-        {"three fields list the second", kHead + "10.0.0.1 a.test alias\r\n", {"a.test"},
+        {"three fields list the second", kFixedHead + "10.0.0.1 a.test alias\r\n", {"a.test"},
          withHead({"10.0.0.1 a.test alias"})},
-        {"duplicate names give equal rows", kHead + "10.0.0.1 dup\r\n10.0.0.2 dup\r\n", {"dup", "dup"},
+        {"duplicate names give equal rows", kFixedHead + "10.0.0.1 dup\r\n10.0.0.2 dup\r\n", {"dup", "dup"},
          withHead({"10.0.0.1 dup", "10.0.0.2 dup"})},
         {"first three lines never listed, a fixed line later is",
          "10.0.0.1 first\r\n10.0.0.2 second\r\n10.0.0.3 third\r\n127.0.0.1 localhost\r\n", {"localhost"},
          {"10.0.0.1 first", "10.0.0.2 second", "10.0.0.3 third", "127.0.0.1 localhost"}},
-        {"bytes outside UTF-8 kept", kHead + "10.0.0.1 caf\xe9\r\n", {"caf\xe9"}, withHead({"10.0.0.1 caf\xe9"})},
+        {"bytes outside UTF-8 kept", kFixedHead + "10.0.0.1 caf\xe9\r\n", {"caf\xe9"}, withHead({"10.0.0.1 caf\xe9"})},
     };
     for (const auto& c : cases) {
         test::TempDir dir;
@@ -81,19 +79,19 @@ TEST(SiteListsDelete, TakesTheFirstMatchingLineAndKeepsTheFileOrder)
 {
     const DeleteCase cases[] = {
         {"the line goes, nothing re-sorted", withHead({"10.0.0.9 z.test", "10.0.0.1 a.test", "192.0.2.1 m.test"}),
-         {"a.test"}, kHead + "10.0.0.9 z.test\r\n192.0.2.1 m.test\r\n"},
+         {"a.test"}, kFixedHead + "10.0.0.9 z.test\r\n192.0.2.1 m.test\r\n"},
         {"a # line by its second word", withHead({"# note", "10.0.0.1 a.test"}), {"note"},
-         kHead + "10.0.0.1 a.test\r\n"},
+         kFixedHead + "10.0.0.1 a.test\r\n"},
         {"three fields: the whole line goes", withHead({"10.0.0.1 a.test alias", "10.0.0.2 b.test"}), {"a.test"},
-         kHead + "10.0.0.2 b.test\r\n"},
+         kFixedHead + "10.0.0.2 b.test\r\n"},
         {"duplicates: the earliest first, then the next", withHead({"10.0.0.1 dup", "10.0.0.5 x", "10.0.0.2 dup"}),
-         {"dup", "dup"}, kHead + "10.0.0.5 x\r\n"},
+         {"dup", "dup"}, kFixedHead + "10.0.0.5 x\r\n"},
         {"a name of the first three lines takes that line", withHead({"10.0.0.7 localhost"}), {"localhost"},
          "# Korvalind IP Database. DO NOT MODIFY!\r\n# You may cause Korvalind to fail parsing this file!\r\n"
          "10.0.0.7 localhost\r\n"},
-        {"case counts", withHead({"10.0.0.1 Alpha", "10.0.0.2 alpha"}), {"alpha"}, kHead + "10.0.0.1 Alpha\r\n"},
+        {"case counts", withHead({"10.0.0.1 Alpha", "10.0.0.2 alpha"}), {"alpha"}, kFixedHead + "10.0.0.1 Alpha\r\n"},
         {"a tab line is written back unchanged in its place", withHead({"10.0.0.1\ta.test", "10.0.0.2 b.test"}),
-         {"b.test"}, kHead + "10.0.0.1\ta.test\r\n"},
+         {"b.test"}, kFixedHead + "10.0.0.1\ta.test\r\n"},
         {"no match: nothing goes, the file is written all the same", {"10.0.0.1 a.test", "x"}, {"gone"},
          "10.0.0.1 a.test\r\nx\r\n"},
     };

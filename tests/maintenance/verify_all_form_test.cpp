@@ -4,6 +4,7 @@
 
 #include "dnsmasq_server.h"
 #include "file_bytes.h"
+#include "fixed_head.h"
 #include "hosttable/main_form.h"
 #include "maintenance/maintenance_buttons.h"
 #include "platform/cares_lookup.h"
@@ -26,13 +27,10 @@
 #include <optional>
 
 using namespace korv;
+using korv::test::kFixedHead;
 
 namespace {
 
-const std::string kHead =
-    "# Korvalind IP Database. DO NOT MODIFY!\r\n"
-    "# You may cause Korvalind to fail parsing this file!\r\n"
-    "127.0.0.1 localhost\r\n";
 const std::string kEntries = "192.0.2.1 alpha.test\r\n10.0.0.2 beta.test\r\n10.0.0.3 gone.test\r\n";
 
 QString shown(const QLineEdit* box) { return box->text(); }
@@ -64,7 +62,7 @@ class VerifyAllFormTest : public QObject {
         test::RecordingMessageBox box;
         test::ScriptedLookup lookup;
         QPointer<VerifyAllForm> form;
-        explicit Fixture(const std::string& file = kHead + kEntries, bool slowTimer = true)
+        explicit Fixture(const std::string& file = kFixedHead + kEntries, bool slowTimer = true)
         {
             test::writeBytes(settings.hostsPath(), file);
             lookup.answers = {{"alpha.test", "192.0.2.7"}, {"beta.test", "10.0.0.2"}};
@@ -170,12 +168,12 @@ private slots:
         QCOMPARE(QStringList({shown(f.form->CServer), shown(f.form->DIP), shown(f.form->RIP)}),
                  QStringList({"alpha.test", "192.0.2.1", "192.0.2.7"}));
         QCOMPARE(f.counts(), QStringList({"3", "0", "1", "0"}));
-        QCOMPARE(f.hosts(), kHead + "192.0.2.7 alpha.test\r\n");
+        QCOMPARE(f.hosts(), kFixedHead + "192.0.2.7 alpha.test\r\n");
         QVERIFY(f.form->Timer->isActive());
 
         f.form->tick();
         QCOMPARE(f.counts(), QStringList({"3", "1", "1", "0"}));
-        QCOMPARE(f.hosts(), kHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n");
+        QCOMPARE(f.hosts(), kFixedHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n");
 
         // While "Verify Complete!" is open the window shows the last check.
         QStringList atTheMessage;
@@ -188,7 +186,7 @@ private slots:
         QCOMPARE(f.box.shown[0].text, std::string("Verify Complete!"));
         QCOMPARE(f.box.shown[0].icon, MessageIcon::Information);
         QCOMPARE(atTheMessage, QStringList({"gone.test", "Invalid!", "3", "1", "2", "1", "stopped"}));
-        QCOMPARE(f.hosts(), kHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n");
+        QCOMPARE(f.hosts(), kFixedHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n");
         QVERIFY(f.main.isVisible());
         QTRY_VERIFY(f.form.isNull()); // unloaded: the next opening starts afresh
     }
@@ -204,7 +202,7 @@ private slots:
             else
                 QTest::mouseClick(f.form->Cancel, Qt::LeftButton);
             QVERIFY(f.box.shown.empty());
-            QCOMPARE(f.hosts(), kHead + "10.0.0.2 beta.test\r\n10.0.0.3 gone.test\r\n192.0.2.7 alpha.test\r\n");
+            QCOMPARE(f.hosts(), kFixedHead + "10.0.0.2 beta.test\r\n10.0.0.3 gone.test\r\n192.0.2.7 alpha.test\r\n");
             QCOMPARE(f.lookup.looked_up.size(), std::size_t{1});
             QVERIFY(f.main.isVisible());
             QTRY_VERIFY(f.form.isNull());
@@ -240,23 +238,23 @@ private slots:
         f.settings.set("hosts/directory", hostsDir);
         QTest::mouseClick(f.form->Cancel, Qt::LeftButton);
         QCOMPARE(f.box.shown.size(), std::size_t{3});
-        QCOMPARE(f.hosts(), kHead + "10.0.0.2 beta.test\r\n10.0.0.3 gone.test\r\n192.0.2.7 alpha.test\r\n");
+        QCOMPARE(f.hosts(), kFixedHead + "10.0.0.2 beta.test\r\n10.0.0.3 gone.test\r\n192.0.2.7 alpha.test\r\n");
         QVERIFY(f.main.isVisible());
     }
 
     void aTableWithoutEntriesEndsAtOnce()
     {
-        Fixture f(kHead + "# only a note\r\n", false);
+        Fixture f(kFixedHead + "# only a note\r\n", false);
         QTRY_COMPARE_WITH_TIMEOUT(f.box.shown.size(), std::size_t{1}, 1000);
         QCOMPARE(f.box.shown[0].text, std::string("Verify Complete!"));
-        QCOMPARE(f.hosts(), kHead + "# only a note\r\n");
+        QCOMPARE(f.hosts(), kFixedHead + "# only a note\r\n");
         QVERIFY(f.lookup.calls.empty());
         QTRY_VERIFY(f.form.isNull());
     }
 
     void theRealTimerChecksOneEntryEveryOneAndAHalfSeconds()
     {
-        Fixture f(kHead + "192.0.2.1 alpha.test\r\n10.0.0.2 beta.test\r\n", false);
+        Fixture f(kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.2 beta.test\r\n", false);
         QElapsedTimer clock;
         clock.start();
         QTRY_COMPARE_WITH_TIMEOUT(f.box.shown.size(), std::size_t{1}, 10000);
@@ -264,7 +262,7 @@ private slots:
         QVERIFY2(clock.elapsed() >= 2850, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(f.box.shown[0].text, std::string("Verify Complete!"));
         QCOMPARE(f.lookup.looked_up, (std::vector<std::string>{"alpha.test", "beta.test"}));
-        QCOMPARE(f.hosts(), kHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n");
+        QCOMPARE(f.hosts(), kFixedHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n");
     }
 
     // Main's button opens the window on a lookup of its own (here through a
@@ -275,7 +273,7 @@ private slots:
             QSKIP("dnsmasq is not installed");
         test::DnsmasqServer server;
         test::TestSettings settings({{"dns/servers", server.serverSpec()}});
-        test::writeBytes(settings.hostsPath(), kHead + "192.0.2.1 alpha.test\r\n10.0.0.3 nosuch.test\r\n");
+        test::writeBytes(settings.hostsPath(), kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.3 nosuch.test\r\n");
         test::ScriptedLookup mainLookup;
         test::RecordingMessageBox box;
         MainForm main(mainLookup, box);
@@ -308,7 +306,7 @@ private slots:
         form->tick();
         QCOMPARE(box.shown.size(), std::size_t{1});
         QCOMPARE(box.shown[0].text, std::string("Verify Complete!"));
-        QCOMPARE(test::readBytes(settings.hostsPath()), kHead + "192.0.2.7 alpha.test\r\n");
+        QCOMPARE(test::readBytes(settings.hostsPath()), kFixedHead + "192.0.2.7 alpha.test\r\n");
         QVERIFY(main.isVisible());
         QTRY_VERIFY(form.isNull());
         QVERIFY(mainLookup.calls.empty());

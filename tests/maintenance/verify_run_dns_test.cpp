@@ -4,6 +4,7 @@
 
 #include "dnsmasq_server.h"
 #include "file_bytes.h"
+#include "fixed_head.h"
 #include "platform/cares_lookup.h"
 #include "temp_dir.h"
 
@@ -15,13 +16,9 @@ using namespace korv;
 using korv::test::DnsmasqServer;
 using korv::test::readBytes;
 using korv::test::writeBytes;
+using korv::test::kFixedHead;
 
 namespace {
-
-const std::string kHead =
-    "# Korvalind IP Database. DO NOT MODIFY!\r\n"
-    "# You may cause Korvalind to fail parsing this file!\r\n"
-    "127.0.0.1 localhost\r\n";
 
 // Stored addresses: alpha wrong, beta right; nosuch and v6only have no
 // address; outside.example is outside the server's zone, which it refuses.
@@ -36,7 +33,7 @@ protected:
         if (!DnsmasqServer::available())
             GTEST_SKIP() << "dnsmasq is not installed";
         server.emplace();
-        writeBytes(path, kHead + kEntries);
+        writeBytes(path, kFixedHead + kEntries);
     }
     // Runs every check through a lookup on the server.
     VerifyCounts runAll()
@@ -60,7 +57,7 @@ TEST_F(VerifyRunWithDns, KeepsWhatResolvesAndWhatGotNoAnswer)
     EXPECT_EQ(counts.correct, 1u);   // beta
     EXPECT_EQ(counts.corrected, 4u); // alpha, www, nosuch, v6only
     EXPECT_EQ(counts.invalid, 2u);   // nosuch, v6only
-    EXPECT_EQ(readBytes(path), kHead +
+    EXPECT_EQ(readBytes(path), kFixedHead +
                                    "10.0.0.2 beta.test\r\n10.0.0.5 outside.example\r\n"
                                    "192.0.2.7 alpha.test\r\n192.0.2.7 www.test\r\n");
 }
@@ -71,7 +68,7 @@ TEST_F(VerifyRunWithDns, LosesNothingWhenTheServerIsDown)
     const VerifyCounts counts = runAll();
     EXPECT_EQ(counts.total, 6u);
     EXPECT_EQ(counts.correct + counts.corrected + counts.invalid, 0u);
-    EXPECT_EQ(readBytes(path), kHead +
+    EXPECT_EQ(readBytes(path), kFixedHead +
                                    "10.0.0.2 beta.test\r\n10.0.0.3 nosuch.test\r\n10.0.0.4 v6only.test\r\n"
                                    "10.0.0.5 outside.example\r\n10.0.0.6 www.test\r\n192.0.2.1 alpha.test\r\n");
 }

@@ -4,6 +4,7 @@
 #include "maintenance/verify_run.h"
 
 #include "file_bytes.h"
+#include "fixed_head.h"
 #include "scripted_lookup.h"
 #include "temp_dir.h"
 
@@ -18,6 +19,7 @@ using namespace korv;
 using korv::test::readBytes;
 using korv::test::ScriptedLookup;
 using korv::test::writeBytes;
+using korv::test::kFixedHead;
 
 namespace korv {
 bool operator==(const CheckedEntry& a, const CheckedEntry& b)
@@ -41,10 +43,6 @@ void PrintTo(const VerifyCounts& c, std::ostream* out)
 
 namespace {
 
-const std::string kHead =
-    "# Korvalind IP Database. DO NOT MODIFY!\r\n"
-    "# You may cause Korvalind to fail parsing this file!\r\n"
-    "127.0.0.1 localhost\r\n";
 const std::string kFail = ScriptedLookup::kFail;
 
 struct RunCase {
@@ -95,71 +93,71 @@ TEST_P(VerifyWholeRun, RebuildsTheFileFromWhatItKeeps)
 
 const RunCase kRuns[] = {
     {"correct, corrected and unresolved entries",
-     kHead + "192.0.2.7 alpha.test\r\n192.0.2.1 beta.test\r\n10.0.0.9 gone.test\r\n",
+     kFixedHead + "192.0.2.7 alpha.test\r\n192.0.2.1 beta.test\r\n10.0.0.9 gone.test\r\n",
      {{"alpha.test", "192.0.2.7"}, {"beta.test", "10.0.0.2"}},
      {{"alpha.test", "192.0.2.7", "192.0.2.7"}, {"beta.test", "192.0.2.1", "10.0.0.2"},
       {"gone.test", "10.0.0.9", "Invalid!"}},
      {3, 1, 2, 1},
-     kHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n"},
+     kFixedHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n"},
     {"127.0.0.1 and 0.0.0.0 are refused",
-     kHead + "127.0.0.1 loop.test\r\n192.0.2.5 zero.test\r\n",
+     kFixedHead + "127.0.0.1 loop.test\r\n192.0.2.5 zero.test\r\n",
      {{"loop.test", "127.0.0.1"}, {"zero.test", "0.0.0.0"}},
      {{"loop.test", "127.0.0.1", "Invalid!"}, {"zero.test", "192.0.2.5", "Invalid!"}},
      {2, 1, 1, 2},
-     kHead},
+     kFixedHead},
     {"a blank-led line has no stored address",
-     kHead + " lead.test\r\n", {{"lead.test", "192.0.2.8"}},
+     kFixedHead + " lead.test\r\n", {{"lead.test", "192.0.2.8"}},
      {{"lead.test", "", "192.0.2.8"}}, {1, 0, 1, 0},
-     kHead + "192.0.2.8 lead.test\r\n"},
+     kFixedHead + "192.0.2.8 lead.test\r\n"},
     {"a third field is dropped",
-     kHead + "192.0.2.1 alpha.test alias\r\n", {{"alpha.test", "192.0.2.7"}},
+     kFixedHead + "192.0.2.1 alpha.test alias\r\n", {{"alpha.test", "192.0.2.7"}},
      {{"alpha.test", "192.0.2.1", "192.0.2.7"}}, {1, 0, 1, 0},
-     kHead + "192.0.2.7 alpha.test\r\n"},
+     kFixedHead + "192.0.2.7 alpha.test\r\n"},
     {"duplicates are both looked up and both kept",
-     kHead + "192.0.2.1 dup.test\r\n192.0.2.9 dup.test\r\n", {{"dup.test", "192.0.2.9"}},
+     kFixedHead + "192.0.2.1 dup.test\r\n192.0.2.9 dup.test\r\n", {{"dup.test", "192.0.2.9"}},
      {{"dup.test", "192.0.2.1", "192.0.2.9"}, {"dup.test", "192.0.2.9", "192.0.2.9"}}, {2, 1, 1, 0},
-     kHead + "192.0.2.9 dup.test\r\n192.0.2.9 dup.test\r\n"},
+     kFixedHead + "192.0.2.9 dup.test\r\n192.0.2.9 dup.test\r\n"},
     {"entries by the text of their address, localhost kept third",
-     kHead + "64.1.2.3 c.test\r\n192.168.0.1 b.test\r\n10.0.0.1 a.test\r\n",
+     kFixedHead + "64.1.2.3 c.test\r\n192.168.0.1 b.test\r\n10.0.0.1 a.test\r\n",
      {{"a.test", "10.0.0.1"}, {"b.test", "192.168.0.1"}, {"c.test", "64.1.2.3"}},
      {{"c.test", "64.1.2.3", "64.1.2.3"}, {"b.test", "192.168.0.1", "192.168.0.1"},
       {"a.test", "10.0.0.1", "10.0.0.1"}},
      {3, 3, 0, 0},
-     kHead + "10.0.0.1 a.test\r\n192.168.0.1 b.test\r\n64.1.2.3 c.test\r\n"},
+     kFixedHead + "10.0.0.1 a.test\r\n192.168.0.1 b.test\r\n64.1.2.3 c.test\r\n"},
     {"fixed first lines out of order come back in order",
      "127.0.0.1 localhost\r\n# Korvalind IP Database. DO NOT MODIFY!\r\n"
      "# You may cause Korvalind to fail parsing this file!\r\n10.0.0.1 a.test\r\n",
      {{"a.test", "10.0.0.1"}}, {{"a.test", "10.0.0.1", "10.0.0.1"}}, {1, 1, 0, 0},
-     kHead + "10.0.0.1 a.test\r\n"},
+     kFixedHead + "10.0.0.1 a.test\r\n"},
     {"names are bytes, not text",
-     kHead + "192.0.2.1 caf\xe9.test\r\n", {{"caf\xe9.test", "192.0.2.7"}},
+     kFixedHead + "192.0.2.1 caf\xe9.test\r\n", {{"caf\xe9.test", "192.0.2.7"}},
      {{"caf\xe9.test", "192.0.2.1", "192.0.2.7"}}, {1, 0, 1, 0},
-     kHead + "192.0.2.7 caf\xe9.test\r\n"},
+     kFixedHead + "192.0.2.7 caf\xe9.test\r\n"},
     // A failed lookup is no answer: the line stays as read, nothing counts.
     {"a failed lookup keeps the line as read",
-     kHead + "192.0.2.1 flaky.test alias\r\n192.0.2.1 alpha.test\r\n",
+     kFixedHead + "192.0.2.1 flaky.test alias\r\n192.0.2.1 alpha.test\r\n",
      {{"flaky.test", kFail}, {"alpha.test", "192.0.2.7"}},
      {{"flaky.test", "192.0.2.1", ""}, {"alpha.test", "192.0.2.1", "192.0.2.7"}}, {2, 0, 1, 0},
-     kHead + "192.0.2.1 flaky.test alias\r\n192.0.2.7 alpha.test\r\n"},
+     kFixedHead + "192.0.2.1 flaky.test alias\r\n192.0.2.7 alpha.test\r\n"},
     // Lines that carry no name to look up are kept as read and not counted.
     {"lines without a name to look up are kept",
-     kHead + "\r\nnoblank\r\n10.0.0.1  twoblanks\r\n# 10.0.0.1 commented.test\r\n10.0.0.1\ttab\r\n"
+     kFixedHead + "\r\nnoblank\r\n10.0.0.1  twoblanks\r\n# 10.0.0.1 commented.test\r\n10.0.0.1\ttab\r\n"
              "192.0.2.1 alpha.test\r\n10.0.0.1 \r\n",
      {{"alpha.test", "192.0.2.7"}, {"commented.test", "10.0.0.1"}},
      {{"alpha.test", "192.0.2.1", "192.0.2.7"}}, {1, 0, 1, 0},
-     kHead + "\r\n# 10.0.0.1 commented.test\r\n10.0.0.1\ttab\r\n10.0.0.1 \r\n10.0.0.1  twoblanks\r\n"
+     kFixedHead + "\r\n# 10.0.0.1 commented.test\r\n10.0.0.1\ttab\r\n10.0.0.1 \r\n10.0.0.1  twoblanks\r\n"
              "192.0.2.7 alpha.test\r\nnoblank\r\n"},
     {"an entry among the first three is kept, not looked up",
      "10.0.0.5 early.test\r\n# You may cause Korvalind to fail parsing this file!\r\n127.0.0.1 localhost\r\n"
      "192.0.2.1 alpha.test\r\n",
      {{"alpha.test", "192.0.2.7"}, {"early.test", "10.0.0.6"}},
      {{"alpha.test", "192.0.2.1", "192.0.2.7"}}, {1, 0, 1, 0},
-     kHead + "10.0.0.5 early.test\r\n192.0.2.7 alpha.test\r\n"},
+     kFixedHead + "10.0.0.5 early.test\r\n192.0.2.7 alpha.test\r\n"},
     {"a file of one line ends at once and keeps it",
      "10.0.0.5 early.test\r\n", {{"early.test", "10.0.0.6"}}, {}, {0, 0, 0, 0},
-     kHead + "10.0.0.5 early.test\r\n"},
-    {"only the fixed first lines ends at once", kHead, {}, {}, {0, 0, 0, 0}, kHead},
-    {"no hosts file ends at once with the fixed first lines", std::nullopt, {}, {}, {0, 0, 0, 0}, kHead},
+     kFixedHead + "10.0.0.5 early.test\r\n"},
+    {"only the fixed first lines ends at once", kFixedHead, {}, {}, {0, 0, 0, 0}, kFixedHead},
+    {"no hosts file ends at once with the fixed first lines", std::nullopt, {}, {}, {0, 0, 0, 0}, kFixedHead},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, VerifyWholeRun, testing::ValuesIn(kRuns),
@@ -193,7 +191,7 @@ struct RunFixture {
 
 TEST(VerifyRun, TheEntryInHandAndTheLinesAfterItAreNeverInTheFile)
 {
-    RunFixture f(kHead + "192.0.2.1 alpha.test\r\n10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n");
+    RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n");
     FileWatchingLookup lookup(f.path);
     lookup.answers = {{"alpha.test", "192.0.2.7"}, {"beta.test", "10.0.0.2"}, {"gamma.test", "10.0.0.4"}};
     f.run.load();
@@ -205,16 +203,16 @@ TEST(VerifyRun, TheEntryInHandAndTheLinesAfterItAreNeverInTheFile)
 
     EXPECT_EQ(lookup.seen, (std::vector<std::string>{
                                "<no file>",
-                               kHead + "192.0.2.7 alpha.test\r\n",
-                               kHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n",
+                               kFixedHead + "192.0.2.7 alpha.test\r\n",
+                               kFixedHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n",
                            }));
     EXPECT_EQ(between, (std::vector<std::string>{lookup.seen[1], lookup.seen[2]}));
-    EXPECT_EQ(readBytes(f.path), kHead + "10.0.0.2 beta.test\r\n10.0.0.4 gamma.test\r\n192.0.2.7 alpha.test\r\n");
+    EXPECT_EQ(readBytes(f.path), kFixedHead + "10.0.0.2 beta.test\r\n10.0.0.4 gamma.test\r\n192.0.2.7 alpha.test\r\n");
 }
 
 TEST(VerifyRun, EachCheckRunsTheLookupExchangeOnce)
 {
-    RunFixture f(kHead + "192.0.2.1 alpha.test\r\n");
+    RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n");
     ScriptedLookup lookup;
     f.run.load();
     f.run.checkNext(lookup);
@@ -225,7 +223,7 @@ TEST(VerifyRun, EachCheckRunsTheLookupExchangeOnce)
 TEST(VerifyRun, CancelCarriesTheLinesStillToVerifyAsRead)
 {
     for (const int checksBefore : {0, 1}) {
-        RunFixture f(kHead + "192.0.2.1 alpha.test\r\n10.0.0.9 gone.test old\r\n\r\n# note\r\n10.0.0.1 a.test\r\n");
+        RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.9 gone.test old\r\n\r\n# note\r\n10.0.0.1 a.test\r\n");
         ScriptedLookup lookup;
         lookup.answers = {{"alpha.test", "192.0.2.7"}};
         f.run.load();
@@ -238,7 +236,7 @@ TEST(VerifyRun, CancelCarriesTheLinesStillToVerifyAsRead)
         EXPECT_TRUE(f.run.settled());
         EXPECT_EQ(f.run.counts(), before);
         const std::string alpha = checksBefore ? "192.0.2.7 alpha.test\r\n" : "192.0.2.1 alpha.test\r\n";
-        EXPECT_EQ(readBytes(f.path), kHead + "\r\n# note\r\n10.0.0.1 a.test\r\n10.0.0.9 gone.test old\r\n" + alpha)
+        EXPECT_EQ(readBytes(f.path), kFixedHead + "\r\n# note\r\n10.0.0.1 a.test\r\n10.0.0.9 gone.test old\r\n" + alpha)
             << checksBefore << " checks before";
         EXPECT_EQ(lookup.looked_up.size(), static_cast<std::size_t>(checksBefore));
     }
@@ -246,7 +244,7 @@ TEST(VerifyRun, CancelCarriesTheLinesStillToVerifyAsRead)
 
 TEST(VerifyRun, AFailedRewriteIsReportedAndNothingIsLost)
 {
-    RunFixture f(kHead + "192.0.2.1 alpha.test\r\n10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n");
+    RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n");
     ScriptedLookup lookup;
     lookup.answers = {{"alpha.test", "192.0.2.7"}, {"beta.test", "10.0.0.2"}};
     f.run.load();
@@ -267,12 +265,12 @@ TEST(VerifyRun, AFailedRewriteIsReportedAndNothingIsLost)
     f.writeTo = f.path;
     EXPECT_FALSE(f.run.cancel());
     EXPECT_TRUE(f.run.settled());
-    EXPECT_EQ(readBytes(f.path), kHead + "10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n192.0.2.7 alpha.test\r\n");
+    EXPECT_EQ(readBytes(f.path), kFixedHead + "10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n192.0.2.7 alpha.test\r\n");
 }
 
 TEST(VerifyRun, AFailedRewriteAtTheLastCheckIsNoCompleteRun)
 {
-    RunFixture f(kHead + "192.0.2.1 alpha.test\r\n");
+    RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n");
     ScriptedLookup lookup;
     lookup.answers = {{"alpha.test", "192.0.2.7"}};
     f.run.load();
@@ -283,7 +281,7 @@ TEST(VerifyRun, AFailedRewriteAtTheLastCheckIsNoCompleteRun)
     EXPECT_FALSE(f.run.settled());
     f.writeTo = f.path;
     EXPECT_FALSE(f.run.cancel());
-    EXPECT_EQ(readBytes(f.path), kHead + "192.0.2.7 alpha.test\r\n");
+    EXPECT_EQ(readBytes(f.path), kFixedHead + "192.0.2.7 alpha.test\r\n");
 }
 
 TEST(RefusedAddress, IsEmptyAnyAddressOrLoopbackExactly)

@@ -3,6 +3,7 @@
 #include "maintenance/view_sites_form.h"
 
 #include "file_bytes.h"
+#include "fixed_head.h"
 #include "hosttable/main_form.h"
 #include "maintenance/maintenance_buttons.h"
 #include "maintenance/site_list_model.h"
@@ -20,13 +21,10 @@
 #include <QtTest>
 
 using namespace korv;
+using korv::test::kFixedHead;
 
 namespace {
 
-const std::string kHead =
-    "# Korvalind IP Database. DO NOT MODIFY!\r\n"
-    "# You may cause Korvalind to fail parsing this file!\r\n"
-    "127.0.0.1 localhost\r\n";
 // Listed as: "", alpha.test, Beta.test, caf\xe9.test, zeta.test
 const std::string kEntries =
     "10.0.0.9 zeta.test\r\n10.0.0.1 alpha.test\r\n10.0.0.2  blank.test\r\n10.0.0.3 Beta.test\r\n"
@@ -42,7 +40,7 @@ class ViewSitesFormTest : public QObject {
         QWidget main;
         test::RecordingMessageBox box;
         ViewSitesForm form{main, box};
-        explicit Fixture(const std::string& file = kHead + kEntries)
+        explicit Fixture(const std::string& file = kFixedHead + kEntries)
         {
             test::writeBytes(settings.hostsPath(), file);
             form.Form_Load();
@@ -129,7 +127,7 @@ private slots:
         f.pressDelete();
         QVERIFY(f.box.shown.empty());
         QCOMPARE(f.rows(), QStringList({"", "Beta.test", QString::fromLocal8Bit("caf\xe9.test"), "zeta.test"}));
-        QCOMPARE(f.hosts(), kHead +
+        QCOMPARE(f.hosts(), kFixedHead +
                                 "10.0.0.9 zeta.test\r\n10.0.0.2  blank.test\r\n10.0.0.3 Beta.test\r\n"
                                 "10.0.0.4\ttab.test\r\n10.0.0.5 caf\xe9.test\r\n");
     }
@@ -141,7 +139,7 @@ private slots:
         f.click(3);
         f.pressDelete();
         QVERIFY(f.box.shown.empty());
-        QCOMPARE(f.hosts(), kHead +
+        QCOMPARE(f.hosts(), kFixedHead +
                                 "10.0.0.9 zeta.test\r\n10.0.0.1 alpha.test\r\n10.0.0.2  blank.test\r\n"
                                 "10.0.0.3 Beta.test\r\n10.0.0.4\ttab.test\r\n");
     }
@@ -168,12 +166,12 @@ private slots:
     {
         const std::string message = "Must select and entry to delete!";
         {
-            Fixture f(kHead + "10.0.0.1 alpha.test\r\n");
+            Fixture f(kFixedHead + "10.0.0.1 alpha.test\r\n");
             QCOMPARE(QApplication::focusWidget(), f.form.Sitelist);
             f.pressDelete();
             QCOMPARE(f.box.shown.size(), std::size_t{1});
             QCOMPARE(f.box.shown[0].text, message);
-            QCOMPARE(f.hosts(), kHead + "10.0.0.1 alpha.test\r\n");
+            QCOMPARE(f.hosts(), kFixedHead + "10.0.0.1 alpha.test\r\n");
         }
         Fixture f;
         const std::string before = f.hosts();
@@ -228,7 +226,7 @@ private slots:
     void mainsButtonOpensItModallyAndAfresh()
     {
         test::TestSettings settings;
-        test::writeBytes(settings.hostsPath(), kHead + "10.0.0.1 alpha.test\r\n10.0.0.2 beta.test\r\n");
+        test::writeBytes(settings.hostsPath(), kFixedHead + "10.0.0.1 alpha.test\r\n10.0.0.2 beta.test\r\n");
         test::ScriptedLookup lookup;
         test::RecordingMessageBox box;
         MainForm main(lookup, box);
@@ -272,7 +270,7 @@ private slots:
         const Seen second = openAndEnd([](ViewSitesForm& form) { form.close(); });
         QCOMPARE(second.rows, QStringList({"beta.test"}));
         QVERIFY(second.closedAfter);
-        QCOMPARE(test::readBytes(settings.hostsPath()), kHead + "10.0.0.2 beta.test\r\n");
+        QCOMPARE(test::readBytes(settings.hostsPath()), kFixedHead + "10.0.0.2 beta.test\r\n");
     }
 };
 
