@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace korv {
 
 namespace {
@@ -55,7 +57,8 @@ QFrame* line(QWidget* parent, const char* name, int x1, int y1, int x2, int y2)
 } // namespace
 
 VerifyAllForm::VerifyAllForm(QWidget& main, std::unique_ptr<HostLookup> lookup, MessageBox& messages)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint)
     , Timer(new QTimer(this))
     , GetHst1(std::move(lookup))
     , main_(main)

@@ -67,13 +67,14 @@ TerminationSignals::~TerminationSignals()
 void TerminationSignals::closeWindowsAndQuit()
 {
     // A window's close may open a message box whose loop lets further signals
-    // in; they wait for the pass that runs.
+    // in; the pass that runs answers them too.
     if (closing_)
         return;
     closing_ = true;
 
-    // Modal windows first: they stand over the others. Windows that a close
-    // shows (Main, when Verify All goes) were not shown at the signal and stay.
+    // Modal windows first: they stand over the others. A window that a close
+    // shows again (Main, when Verify All goes) was not shown at the signal:
+    // the quit ends it with the program.
     QList<QPointer<QWidget>> shown;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible())

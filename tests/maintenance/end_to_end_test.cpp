@@ -134,7 +134,8 @@ TEST_F(EndToEnd, ViewSitesDeletesTheChosenNameThenVerifyAllRunsAndIsCancelled)
     EXPECT_TRUE(korvalind.window("Korvalind - Verify All").empty());
     // The lines not yet verified came back as read.
     EXPECT_EQ(korvalind.hosts(),
-              kFixedHead + "10.0.0.2 beta.test\r\n10.0.0.3 nosuch.test\r\n10.0.0.5 keep.test\r\n192.0.2.7 www.test\r\n");
+              kFixedHead
+                  + "10.0.0.2 beta.test\r\n10.0.0.3 nosuch.test\r\n10.0.0.5 keep.test\r\n192.0.2.7 www.test\r\n");
 }
 
 TEST_F(EndToEnd, SigtermInTheMiddleOfVerifyAllKeepsEveryLine)

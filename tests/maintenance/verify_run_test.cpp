@@ -223,7 +223,8 @@ TEST(VerifyRun, EachCheckRunsTheLookupExchangeOnce)
 TEST(VerifyRun, CancelCarriesTheLinesStillToVerifyAsRead)
 {
     for (const int checksBefore : {0, 1}) {
-        RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.9 gone.test old\r\n\r\n# note\r\n10.0.0.1 a.test\r\n");
+        RunFixture f(kFixedHead
+                     + "192.0.2.1 alpha.test\r\n10.0.0.9 gone.test old\r\n\r\n# note\r\n10.0.0.1 a.test\r\n");
         ScriptedLookup lookup;
         lookup.answers = {{"alpha.test", "192.0.2.7"}};
         f.run.load();
