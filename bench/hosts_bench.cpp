@@ -2,34 +2,23 @@
 // 200,000-line hosts file (the size of a large blocklist).
 #include "hosttable/go_table_work.h"
 
+#include "generated_hosts.h"
 #include "recording_message_box.h"
 #include "scripted_lookup.h"
 #include "temp_dir.h"
 
 #include <benchmark/benchmark.h>
 
-#include <random>
-
 using namespace korv;
 
 namespace {
 
-constexpr int kLines = 200000;
-
-HostLines generatedLines()
-{
-    HostLines lines(std::begin(kFixedFirstLines), std::end(kFixedFirstLines));
-    std::mt19937 random(7);
-    for (int i = 0; i < kLines - 3; ++i)
-        lines.push_back(std::to_string(random() % 256) + "." + std::to_string(random() % 256) + ".0."
-                        + std::to_string(random() % 256) + " host" + std::to_string(i) + ".example");
-    return lines;
-}
+using bench::generatedHostLines;
 
 struct LargeFile {
     test::TempDir dir;
     std::string path = hostsFilePath(dir.str());
-    LargeFile() { rewriteHostsFile(path, generatedLines()); }
+    LargeFile() { rewriteHostsFile(path, generatedHostLines()); }
 };
 
 void BM_Read(benchmark::State& state)
@@ -44,7 +33,7 @@ void BM_Read(benchmark::State& state)
 
 void BM_SortedFill(benchmark::State& state)
 {
-    const HostLines lines = generatedLines();
+    const HostLines lines = generatedHostLines();
     for (auto _ : state) {
         SortedHostList list;
         list.assign(lines);
@@ -55,7 +44,7 @@ void BM_SortedFill(benchmark::State& state)
 void BM_Rewrite(benchmark::State& state)
 {
     LargeFile file;
-    const HostLines lines = generatedLines();
+    const HostLines lines = generatedHostLines();
     for (auto _ : state)
         rewriteHostsFile(file.path, lines);
 }
@@ -76,7 +65,7 @@ void BM_GoTableWork(benchmark::State& state)
 void BM_GoTableWorkOnUnsortedFile(benchmark::State& state)
 {
     LargeFile file;
-    const HostLines unsorted = generatedLines();
+    const HostLines unsorted = generatedHostLines();
     test::ScriptedLookup lookup;
     lookup.answers["host150000.example"] = "192.0.2.7";
     test::RecordingMessageBox box;

@@ -1,11 +1,13 @@
 // Korvalind: keeps web sites' addresses in the hosts file.
 #include "hosttable/main_form.h"
 #include "info/info_services.h"
+#include "maintenance/maintenance_buttons.h"
 #include "platform/app_look.h"
 #include "platform/cares_lookup.h"
 #include "platform/qt_message_box.h"
 #include "platform/settings.h"
 #include "platform/shell_execute.h"
+#include "platform/termination_signals.h"
 
 #include <QApplication>
 
@@ -22,6 +24,8 @@ int main(int argc, char* argv[])
     korv::DesktopShell shell;
     korv::InfoServices info{shell, messages, korv::newUpdateServerControl};
     korv::connectInfoButtons(mainForm, info);
+    korv::connectMaintenanceButtons(mainForm, messages);
+    korv::TerminationSignals endOnSignals; // closes the windows as the user would, then quits
     mainForm.Form_Load();
     return QApplication::exec();
 }

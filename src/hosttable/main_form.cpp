@@ -3,6 +3,7 @@
 #include "hosttable/center_form.h"
 #include "hosttable/go_table_work.h"
 #include "platform/ansi_text.h"
+#include "platform/app_look.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "platform/windows_directory.h"
@@ -28,15 +29,6 @@ QPushButton* button(QWidget* parent, const char* caption, int left, int top, int
     return b;
 }
 
-void whiteOnBlack(QWidget* widget, bool fillBackground)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(fillBackground);
-}
-
 } // namespace
 
 MainForm::MainForm(HostLookup& lookup, MessageBox& messages, QWidget* parent)
@@ -50,7 +42,7 @@ MainForm::MainForm(HostLookup& lookup, MessageBox& messages, QWidget* parent)
     setObjectName("Main");
     setWindowTitle("Korvalind");
     fixClientSizeInTwips(this, 7035, 3135);
-    whiteOnBlack(this, true);
+    setWhiteOnBlack(this, true);
     buildControls();
     setTabOrder();
     connect(Go, &QPushButton::clicked, this, &MainForm::runGo);
@@ -77,7 +69,7 @@ void MainForm::buildControls()
     Function = new QGroupBox("Function", this);
     Function->setObjectName("Function");
     placeInTwips(Function, 315, 765, 1635, 870);
-    whiteOnBlack(Function, true);
+    setWhiteOnBlack(Function, true);
     AddC = new QRadioButton("&Add / Fix Server", Function);
     AddC->setObjectName("AddC");
     placeInTwips(AddC, 90, 225, 1500, 285);
@@ -94,7 +86,7 @@ void MainForm::buildControls()
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeInTwips(Label2, 2250, 1395, 3210, 735);
-    whiteOnBlack(Label2, false);
+    setWhiteOnBlack(Label2, false);
 
     Help = button(this, "&Help", 3690, 2250, 1050, 375);
     View = button(this, "&View Sites", 4815, 2250, 1050, 375);

@@ -10,10 +10,14 @@ namespace korv {
 
 namespace {
 
+// Compared by length first: most lines are no fixed first line, and sorting
+// asks this of every line many times.
+constexpr std::string_view kFixed[3] = {kFixedFirstLines[0], kFixedFirstLines[1], kFixedFirstLines[2]};
+
 int fixedLineRank(const std::string& line)
 {
     for (int i = 0; i < 3; ++i)
-        if (line == kFixedFirstLines[i])
+        if (std::string_view(line) == kFixed[i])
             return i;
     return 3;
 }

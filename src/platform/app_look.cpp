@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace korv {
 
@@ -20,6 +21,15 @@ void applyApplicationLook(QApplication& app)
     for (const char* file : {":/korvalind-icon-16.png", ":/korvalind-icon-32.png", ":/korvalind-icon.png"})
         icon.addFile(file);
     app.setWindowIcon(icon);
+}
+
+void setWhiteOnBlack(QWidget* widget, bool fillBackground)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(fillBackground);
 }
 
 } // namespace korv

@@ -1,6 +1,7 @@
 #include "hosttable/go_table_work.h"
 
 #include "file_bytes.h"
+#include "fixed_head.h"
 #include "recording_message_box.h"
 #include "scripted_lookup.h"
 #include "temp_dir.h"
@@ -12,13 +13,9 @@
 using namespace korv;
 using korv::test::readBytes;
 using korv::test::writeBytes;
+using korv::test::kFixedHead;
 
 namespace {
-
-const std::string kHead =
-    "# Korvalind IP Database. DO NOT MODIFY!\r\n"
-    "# You may cause Korvalind to fail parsing this file!\r\n"
-    "127.0.0.1 localhost\r\n";
 
 struct GoCase {
     const char* what;
@@ -63,43 +60,44 @@ TEST_P(GoTableWork, ChangesTheFileAsTheUserExpects)
 }
 
 const GoCase kCases[] = {
-    {"add a new site", GoMode::AddFix, "alpha.test", kHead, {{"alpha.test", "192.0.2.7"}},
-     kHead + "192.0.2.7 alpha.test\r\n", {}},
+    {"add a new site", GoMode::AddFix, "alpha.test", kFixedHead, {{"alpha.test", "192.0.2.7"}},
+     kFixedHead + "192.0.2.7 alpha.test\r\n", {}},
     {"fix a known site: one entry stays", GoMode::AddFix, "alpha.test",
-     kHead + "192.0.2.1 alpha.test\r\n", {{"alpha.test", "192.0.2.7"}}, kHead + "192.0.2.7 alpha.test\r\n", {}},
-    {"an address before 127 stays behind localhost", GoMode::AddFix, "beta.test", kHead,
-     {{"beta.test", "10.0.0.2"}}, kHead + "10.0.0.2 beta.test\r\n", {}},
+     kFixedHead + "192.0.2.1 alpha.test\r\n", {{"alpha.test", "192.0.2.7"}},
+     kFixedHead + "192.0.2.7 alpha.test\r\n", {}},
+    {"an address before 127 stays behind localhost", GoMode::AddFix, "beta.test", kFixedHead,
+     {{"beta.test", "10.0.0.2"}}, kFixedHead + "10.0.0.2 beta.test\r\n", {}},
     {"a file out of order is written sorted", GoMode::AddFix, "beta.test",
      "10.0.0.9 z\r\n127.0.0.1 localhost\r\n# note\r\n\r\n", {{"beta.test", "10.0.0.2"}},
      "127.0.0.1 localhost\r\n\r\n# note\r\n10.0.0.2 beta.test\r\n10.0.0.9 z\r\n", {}},
     {"only the first of two entries goes", GoMode::AddFix, "dup",
-     kHead + "192.0.2.1 dup\r\n10.0.0.9 dup\r\n", {{"dup", "10.0.0.5"}},
-     kHead + "10.0.0.5 dup\r\n192.0.2.1 dup\r\n", {}},
+     kFixedHead + "192.0.2.1 dup\r\n10.0.0.9 dup\r\n", {{"dup", "10.0.0.5"}},
+     kFixedHead + "10.0.0.5 dup\r\n192.0.2.1 dup\r\n", {}},
     {"another letter case adds a second entry", GoMode::AddFix, "Alpha.test",
-     kHead + "192.0.2.7 alpha.test\r\n", {{"Alpha.test", "192.0.2.7"}},
-     kHead + "192.0.2.7 alpha.test\r\n192.0.2.7 Alpha.test\r\n", {}},
+     kFixedHead + "192.0.2.7 alpha.test\r\n", {{"Alpha.test", "192.0.2.7"}},
+     kFixedHead + "192.0.2.7 alpha.test\r\n192.0.2.7 Alpha.test\r\n", {}},
     {"two blanks or a tab never match", GoMode::AddFix, "alpha.test",
-     kHead + "192.0.2.1  alpha.test\r\n192.0.2.2\talpha.test\r\n", {{"alpha.test", "192.0.2.7"}},
-     kHead + "192.0.2.1  alpha.test\r\n192.0.2.2\talpha.test\r\n192.0.2.7 alpha.test\r\n", {}},
-    {"a name of blanks is looked up like any", GoMode::AddFix, " ", kHead, {{" ", "192.0.2.9"}},
-     kHead + "192.0.2.9  \r\n", {}},
+     kFixedHead + "192.0.2.1  alpha.test\r\n192.0.2.2\talpha.test\r\n", {{"alpha.test", "192.0.2.7"}},
+     kFixedHead + "192.0.2.1  alpha.test\r\n192.0.2.2\talpha.test\r\n192.0.2.7 alpha.test\r\n", {}},
+    {"a name of blanks is looked up like any", GoMode::AddFix, " ", kFixedHead, {{" ", "192.0.2.9"}},
+     kFixedHead + "192.0.2.9  \r\n", {}},
     {"no address: file as it was, old entry kept", GoMode::AddFix, "gone.test",
-     "192.0.2.1 gone.test\r\n" + kHead, {}, "192.0.2.1 gone.test\r\n" + kHead,
+     "192.0.2.1 gone.test\r\n" + kFixedHead, {}, "192.0.2.1 gone.test\r\n" + kFixedHead,
      {"Could not resolve gone.test"}},
     {"a failed lookup is no address, never 0.0.0.0", GoMode::AddFix, "alpha.test",
-     kHead + "192.0.2.7 alpha.test\r\n", {{"alpha.test", test::ScriptedLookup::kFail}},
-     kHead + "192.0.2.7 alpha.test\r\n", {"Could not resolve alpha.test"}},
+     kFixedHead + "192.0.2.7 alpha.test\r\n", {{"alpha.test", test::ScriptedLookup::kFail}},
+     kFixedHead + "192.0.2.7 alpha.test\r\n", {"Could not resolve alpha.test"}},
     {"no hosts file: add creates it with the entry alone", GoMode::AddFix, "alpha.test", std::nullopt,
      {{"alpha.test", "192.0.2.7"}}, "192.0.2.7 alpha.test\r\n", {}},
     {"delete removes the entry", GoMode::Delete, "alpha.test",
-     kHead + "192.0.2.7 alpha.test\r\n10.0.0.2 beta.test\r\n", {}, kHead + "10.0.0.2 beta.test\r\n", {}},
+     kFixedHead + "192.0.2.7 alpha.test\r\n10.0.0.2 beta.test\r\n", {}, kFixedHead + "10.0.0.2 beta.test\r\n", {}},
     {"delete of an unknown name still writes, sorted", GoMode::Delete, "nosuch",
-     "10.0.0.2 beta.test\r\n" + kHead, {}, kHead + "10.0.0.2 beta.test\r\n", {}},
+     "10.0.0.2 beta.test\r\n" + kFixedHead, {}, kFixedHead + "10.0.0.2 beta.test\r\n", {}},
     {"delete in another letter case removes nothing", GoMode::Delete, "ALPHA.TEST",
-     kHead + "192.0.2.7 alpha.test\r\n", {}, kHead + "192.0.2.7 alpha.test\r\n", {}},
+     kFixedHead + "192.0.2.7 alpha.test\r\n", {}, kFixedHead + "192.0.2.7 alpha.test\r\n", {}},
     {"delete without a hosts file creates it empty", GoMode::Delete, "alpha.test", std::nullopt, {}, "", {}},
     {"bytes outside UTF-8 survive", GoMode::Delete, "x",
-     kHead + "10.0.0.1 caf\xe9\r\n", {}, kHead + "10.0.0.1 caf\xe9\r\n", {}},
+     kFixedHead + "10.0.0.1 caf\xe9\r\n", {}, kFixedHead + "10.0.0.1 caf\xe9\r\n", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, GoTableWork, testing::ValuesIn(kCases),

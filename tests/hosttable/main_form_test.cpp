@@ -2,6 +2,7 @@
 #include "hosttable/main_form.h"
 
 #include "file_bytes.h"
+#include "fixed_head.h"
 #include "recording_message_box.h"
 #include "scripted_lookup.h"
 #include "test_settings.h"
@@ -14,13 +15,7 @@
 #include <QtTest>
 
 using namespace korv;
-
-namespace {
-const std::string kHead =
-    "# Korvalind IP Database. DO NOT MODIFY!\r\n"
-    "# You may cause Korvalind to fail parsing this file!\r\n"
-    "127.0.0.1 localhost\r\n";
-}
+using korv::test::kFixedHead;
 
 class MainFormTest : public QObject {
     Q_OBJECT
@@ -33,7 +28,7 @@ class MainFormTest : public QObject {
         Fixture()
         {
             lookup.answers["alpha.test"] = "192.0.2.7";
-            test::writeBytes(settings.hostsPath(), kHead + "10.0.0.2 beta.test\r\n");
+            test::writeBytes(settings.hostsPath(), kFixedHead + "10.0.0.2 beta.test\r\n");
             form.Form_Load();
             QApplication::setActiveWindow(&form);
             QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -77,14 +72,14 @@ private slots:
         Fixture f;
         QTest::keyClicks(f.form.Site, "alpha.test");
         QTest::mouseClick(f.form.Go, Qt::LeftButton);
-        QCOMPARE(f.hosts(), kHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n");
+        QCOMPARE(f.hosts(), kFixedHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n");
         QVERIFY(f.form.Site->text().isEmpty());
         QVERIFY(f.form.Site->hasFocus());
 
         f.form.DeleteC->click();
         QTest::keyClicks(f.form.Site, "beta.test");
         QTest::mouseClick(f.form.Go, Qt::LeftButton);
-        QCOMPARE(f.hosts(), kHead + "192.0.2.7 alpha.test\r\n");
+        QCOMPARE(f.hosts(), kFixedHead + "192.0.2.7 alpha.test\r\n");
         QCOMPARE(f.lookup.looked_up, std::vector<std::string>{"alpha.test"});
         QVERIFY(f.box.shown.empty());
     }
@@ -94,7 +89,7 @@ private slots:
         Fixture f;
         QTest::keyClicks(f.form.Site, "alpha.test");
         QTest::keyClick(f.form.Site, Qt::Key_Return);
-        QCOMPARE(f.hosts(), kHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n");
+        QCOMPARE(f.hosts(), kFixedHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n");
     }
 
     void emptyNameIsRefusedAndNothingIsTouched()
@@ -106,7 +101,7 @@ private slots:
         QCOMPARE(f.box.shown.size(), std::size_t{1});
         QCOMPARE(f.box.shown[0].text, std::string("No Site Entered!"));
         QVERIFY(!disabledAny);
-        QCOMPARE(f.hosts(), kHead + "10.0.0.2 beta.test\r\n");
+        QCOMPARE(f.hosts(), kFixedHead + "10.0.0.2 beta.test\r\n");
         QVERIFY(f.form.Site->hasFocus());
     }
 
@@ -141,9 +136,9 @@ private slots:
         const QString name = QString::fromUtf8("caf\u00e9");
         f.form.Site->insert(name);
         test::writeBytes(f.settings.hostsPath(),
-                         kHead + "10.0.0.1 " + name.toLocal8Bit().toStdString() + "\r\n");
+                         kFixedHead + "10.0.0.1 " + name.toLocal8Bit().toStdString() + "\r\n");
         QTest::mouseClick(f.form.Go, Qt::LeftButton);
-        QCOMPARE(f.hosts(), kHead);
+        QCOMPARE(f.hosts(), kFixedHead);
     }
 };
 

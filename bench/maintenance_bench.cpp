@@ -1,0 +1,96 @@
+// View Sites opening and one Verify All check on a generated 200,000-line
+// hosts file. The window runs offscreen.
+#include "hosttable/center_form.h"
+#include "maintenance/site_lists.h"
+#include "maintenance/verify_run.h"
+#include "maintenance/view_sites_form.h"
+#include "platform/host_lookup.h"
+
+#include "generated_hosts.h"
+#include "recording_message_box.h"
+#include "test_settings.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace korv;
+
+namespace {
+
+// Every name resolves at once, so a check adds its entry back: the dearer path.
+class InstantLookup : public HostLookup {
+public:
+    void LookupName(const std::string&) override {}
+    void LookupFlag(bool) override {}
+    void LookupMode(std::int16_t) override {}
+    std::string LookupResult() override { return "192.0.2.7"; }
+};
+
+void BM_ViewSitesOpening(benchmark::State& state)
+{
+    test::TestSettings settings;
+    rewriteHostsFile(settings.hostsPath(), bench::generatedHostLines());
+    QWidget main;
+    test::RecordingMessageBox box;
+    for (auto _ : state) {
+        // Both reads, the sorted fill of the list, centring and showing.
+        ViewSitesForm form(main, box);
+        form.Form_Load();
+        CenterForm(form);
+        form.show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(form.hosts.data());
+    }
+}
+
+void BM_SiteListsLoad(benchmark::State& state)
+{
+    test::TestSettings settings;
+    rewriteHostsFile(settings.hostsPath(), bench::generatedHostLines());
+    for (auto _ : state) {
+        const SiteLists lists = loadSiteLists(settings.hostsPath());
+        benchmark::DoNotOptimize(lists.names.data());
+    }
+}
+
+// Arg 0: a check early in a run, Verified still small. Arg 1: a check late
+// in a run, Verified holding nearly every line: the lines the run keeps as
+// read (comments) fill it at the opening, and the last 1,000 are entries.
+void BM_VerifyAllCheck(benchmark::State& state)
+{
+    HostLines lines = bench::generatedHostLines();
+    if (state.range(0) == 1) {
+        for (std::size_t i = 3; i + 1000 < lines.size(); ++i)
+            lines[i].insert(0, "# ");
+    }
+    test::TestSettings settings;
+    const std::string path = settings.hostsPath();
+    rewriteHostsFile(path, lines);
+    VerifyRun run([&] { return path; });
+    run.load();
+    InstantLookup lookup;
+    for (auto _ : state) {
+        // Take the entry, add it back in its sorted place, rewrite the whole file.
+        const CheckOutcome outcome = run.checkNext(lookup);
+        benchmark::DoNotOptimize(outcome.complete);
+    }
+    state.counters["Verified"] = static_cast<double>(run.Verified().size());
+}
+
+BENCHMARK(BM_ViewSitesOpening)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SiteListsLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifyAllCheck)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

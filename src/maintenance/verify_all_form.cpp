@@ -1,0 +1,187 @@
+#include "maintenance/verify_all_form.h"
+
+#include "platform/ansi_text.h"
+#include "platform/app_look.h"
+#include "platform/caption_label.h"
+#include "platform/host_lookup.h"
+#include "platform/message_box.h"
+#include "platform/twips.h"
+#include "platform/windows_directory.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace korv {
+
+namespace {
+
+constexpr int kCheckIntervalMs = 1500;
+
+// A disabled text box that the program fills: white on black, never greyed,
+// in a grey frame that sets it off from the black window.
+QLineEdit* textBox(QWidget* parent, const char* name, int left, int top)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setEnabled(false);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, Qt::black);
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::Window, QColor(192, 192, 192)); // the frame is drawn a shade darker
+    box->setPalette(palette);
+    placeInTwips(box, left, top, 1995, 285);
+    return box;
+}
+
+// A grey line one pixel wide from (x1, y1) to (x2, y2) in twips, level or upright.
+QFrame* line(QWidget* parent, const char* name, int x1, int y1, int x2, int y2)
+{
+    auto* l = new QFrame(parent);
+    l->setObjectName(name);
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::Window, QColor(128, 128, 128));
+    l->setPalette(palette);
+    l->setAutoFillBackground(true);
+    l->setGeometry(twipsToPixelsX(x1), twipsToPixelsY(y1), std::max(1, twipsToPixelsX(x2 - x1)),
+                   std::max(1, twipsToPixelsY(y2 - y1)));
+    return l;
+}
+
+} // namespace
+
+VerifyAllForm::VerifyAllForm(QWidget& main, std::unique_ptr<HostLookup> lookup, MessageBox& messages)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint)
+    , Timer(new QTimer(this))
+    , GetHst1(std::move(lookup))
+    , main_(main)
+    , messages_(messages)
+    , run_([] { return hostsFilePath(GetWinDir()); })
+{
+    setObjectName("VerifyAll");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("Korvalind - Verify All");
+    fixClientSizeInTwips(this, 6675, 1755);
+    setWhiteOnBlack(this, true);
+    buildControls();
+    Timer->setObjectName("Timer");
+    Timer->setInterval(kCheckIntervalMs);
+    connect(Timer, &QTimer::timeout, this, &VerifyAllForm::tick);
+    connect(Cancel, &QPushButton::clicked, this, &VerifyAllForm::cancelRun);
+}
+
+VerifyAllForm::~VerifyAllForm() = default;
+
+void VerifyAllForm::buildControls()
+{
+    // Labels first: a text box drawn over a label's long caption area hides it.
+    Label1 = captionLabel(this, "Label1", "Current Server:", 135, 180, 1680, 330);
+    Label2 = captionLabel(this, "Label2", "Database IP:", 135, 540, 1095, 285);
+    Label3 = captionLabel(this, "Label3", "Resolved IP:", 3420, 540, 960, 285);
+    Label4 = captionLabel(this, "Label4", "Statistics (So Far):", 90, 990, 1320, 285);
+    Label6 = captionLabel(this, "Label6", "Total Entries:", 315, 1260, 1005, 240);
+    TotalEntries = captionLabel(this, "TotalEntries", "", 1710, 1260, 780, 240, Qt::AlignRight);
+    Label5 = captionLabel(this, "Label5", "Correct Entries:", 2700, 1260, 1140, 240);
+    CorrectEntries = captionLabel(this, "CorrectEntries", "", 4095, 1215, 780, 240, Qt::AlignRight);
+    Label7 = captionLabel(this, "Label7", "Corrected Entries:", 315, 1485, 1320, 240);
+    CorrectedEntries = captionLabel(this, "CorrectedEntries", "", 1710, 1485, 780, 240, Qt::AlignRight);
+    Label10 = captionLabel(this, "Label10", "Invalid Entries:", 2700, 1485, 1140, 195);
+    Invalid = captionLabel(this, "Invalid", "", 4095, 1485, 780, 240, Qt::AlignRight);
+
+    CServer = textBox(this, "CServer", 1260, 135);
+    DIP = textBox(this, "DIP", 1260, 495);
+    RIP = textBox(this, "RIP", 4410, 495);
+
+    Line1 = line(this, "Line1", 0, 900, 6660, 900);
+    Line2 = line(this, "Line2", 4950, 900, 4950, 1755);
+
+    // The only control that takes the focus; neither default nor Escape's button.
+    Cancel = new QPushButton("Cancel", this);
+    Cancel->setObjectName("Cancel");
+    placeInTwips(Cancel, 5220, 990, 1275, 645);
+    setFocusProxy(Cancel);
+}
+
+void VerifyAllForm::Form_Load()
+{
+    run_.load();
+    // A table without entries has nothing to wait for: it ends at once.
+    if (run_.entriesLeft() == 0)
+        Timer->setInterval(0);
+    Timer->start();
+    showCounts();
+}
+
+void VerifyAllForm::showCounts()
+{
+    const VerifyCounts& counts = run_.counts();
+    TotalEntries->setText(QString::number(counts.total));
+    CorrectEntries->setText(QString::number(counts.correct));
+    Invalid->setText(QString::number(counts.invalid));
+    CorrectedEntries->setText(QString::number(counts.corrected));
+}
+
+void VerifyAllForm::tick()
+{
+    Timer->stop();
+    const CheckOutcome outcome = run_.checkNext(*GetHst1);
+    if (outcome.entry) {
+        DIP->setText(fromAnsi(outcome.entry->storedAddress));
+        CServer->setText(fromAnsi(outcome.entry->server));
+        RIP->setText(fromAnsi(outcome.entry->resolved));
+    }
+    showCounts();
+
+    // The message boxes below run their own event loop, in which the system
+    // may close (and delete) this window; touch nothing after them unless it lives.
+    if (outcome.writeFailure) {
+        messages_.show(*outcome.writeFailure); // the run stays stopped; Cancel writes again
+        return;
+    }
+    if (outcome.complete) {
+        QPointer<VerifyAllForm> alive(this);
+        messages_.show("Verify Complete!", MessageIcon::Information);
+        if (alive)
+            close();
+        return;
+    }
+    Timer->start();
+}
+
+void VerifyAllForm::cancelRun()
+{
+    Timer->stop();
+    if (const WriteFailure failure = run_.cancel()) {
+        messages_.show(*failure); // every line stays in memory; Cancel tries again
+        return;
+    }
+    close();
+}
+
+void VerifyAllForm::closeEvent(QCloseEvent* event)
+{
+    if (!unloaded_) {
+        // Closed by its close box or by the system before the run ended: the
+        // lines still to verify go back into the file, as Cancel puts them.
+        Timer->stop();
+        if (!run_.settled()) {
+            if (const WriteFailure failure = run_.cancel()) {
+                messages_.show(*failure);
+                event->ignore(); // stay open rather than lose the lines
+                return;
+            }
+        }
+        unloaded_ = true;
+        main_.show();
+    }
+    event->accept();
+}
+
+} // namespace korv

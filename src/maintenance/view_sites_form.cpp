@@ -1,0 +1,104 @@
+#include "maintenance/view_sites_form.h"
+
+#include "maintenance/site_list_model.h"
+#include "maintenance/site_lists.h"
+#include "platform/app_look.h"
+#include "platform/caption_label.h"
+#include "platform/message_box.h"
+#include "platform/twips.h"
+#include "platform/windows_directory.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+
+namespace korv {
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption, int left, int top)
+{
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false); // the window has no default button: Enter presses none
+    placeInTwips(b, left, top, 855, 375);
+    return b;
+}
+
+} // namespace
+
+ViewSitesForm::ViewSitesForm(QWidget& main, MessageBox& messages)
+    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowCloseButtonHint)
+    , messages_(messages)
+    , siteNames_(new SiteListModel(this))
+{
+    setObjectName("ViewSites");
+    setWindowTitle("Korvalind - View Sites");
+    fixClientSizeInTwips(this, 4185, 4080);
+    setWhiteOnBlack(this, true);
+    buildControls();
+    connect(Delete, &QPushButton::clicked, this, &ViewSitesForm::deleteChosenName);
+    connect(ok, &QPushButton::clicked, this, &ViewSitesForm::close);
+}
+
+void ViewSitesForm::buildControls()
+{
+    Label1 = captionLabel(this, "Label1", "Current Servers:", 1080, 120, 1335, 255);
+
+    Sitelist = new QListView(this);
+    Sitelist->setObjectName("Sitelist");
+    Sitelist->setModel(siteNames_);
+    Sitelist->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Sitelist->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Sitelist->setUniformItemSizes(true); // a long list lays out at once
+    placeInTwips(Sitelist, 120, 360, 3015, 3570);
+
+    Label2 = captionLabel(this, "Label2", "Functions", 3240, 120, 855, 255, Qt::AlignHCenter);
+
+    Delete = button(this, "delete", "Delete", 3240, 480);
+    Fix = button(this, "Fix", "Fix", 3240, 960);
+    ok = button(this, "ok", "Ok", 3240, 1440);
+    // Tab order follows creation: Sitelist, delete, Fix, ok.
+}
+
+void ViewSitesForm::Form_Load()
+{
+    SiteLists lists = loadSiteLists(hostsFilePath(GetWinDir()));
+    hosts = std::move(lists.hosts);
+    siteNames_->setNames(std::move(lists.names));
+    // No row is chosen until the user picks one; without this the list would
+    // make its first row current when it takes the focus.
+    Sitelist->setCurrentIndex({});
+    Sitelist->setFocus();
+}
+
+void ViewSitesForm::deleteChosenName()
+{
+    const QModelIndex current = Sitelist->currentIndex();
+    if (!current.isValid() || siteNames_->nameAt(current.row()).empty()) {
+        messages_.show("Must select and entry to delete!");
+        return;
+    }
+    const int row = current.row();
+    if (const WriteFailure failure = deleteSite(hosts, siteNames_->nameAt(row), hostsFilePath(GetWinDir()))) {
+        messages_.show(*failure);
+        return;
+    }
+    siteNames_->removeName(row);
+    // A second Delete must not take a row the user never picked.
+    Sitelist->selectionModel()->clearCurrentIndex();
+}
+
+void ViewSitesForm::keyPressEvent(QKeyEvent* event)
+{
+    // No button is the cancel button: Escape does not close the window.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace korv

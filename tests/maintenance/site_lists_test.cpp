@@ -1,0 +1,123 @@
+// View Sites' load and Delete on plain lists and a real file.
+#include "maintenance/site_lists.h"
+
+#include "file_bytes.h"
+#include "fixed_head.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+using namespace korv;
+using korv::test::readBytes;
+using korv::test::writeBytes;
+using korv::test::kFixedHead;
+
+namespace {
+
+const HostLines kHeadLines(std::begin(kFixedFirstLines), std::end(kFixedFirstLines));
+
+HostLines withHead(HostLines entries)
+{
+    HostLines lines = kHeadLines;
+    lines.insert(lines.end(), entries.begin(), entries.end());
+    return lines;
+}
+
+struct LoadCase {
+    const char* what;
+    std::optional<std::string> file; // nullopt: no hosts file
+    HostLines names;
+    HostLines hosts;
+};
+
+TEST(SiteListsLoad, ListsTheSecondFieldOfEveryLineFromTheFourthOn)
+{
+    const LoadCase cases[] = {
+        {"only the fixed first lines", kFixedHead, {}, kHeadLines},
+        {"no hosts file", std::nullopt, {}, {}},
+        {"one line", "10.0.0.1 a.test\r\n", {}, {"10.0.0.1 a.test"}},
+        {"two lines", "10.0.0.1 a.test\r\n10.0.0.2 b.test", {}, {"10.0.0.1 a.test", "10.0.0.2 b.test"}},
+        {"sorted without regard to case, file order kept in hosts",
+         kFixedHead + "10.0.0.2 Beta.test\r\n10.0.0.1 alpha.test\r\n10.0.0.3 2nd.test\r\n",
+         {"2nd.test", "alpha.test", "Beta.test"},
+         withHead({"10.0.0.2 Beta.test", "10.0.0.1 alpha.test", "10.0.0.3 2nd.test"})},
+        {"a # line by its second word", kFixedHead + "# note\r\n", {"note"}, withHead({"# note"})},
+        {"two blanks give an empty row", kFixedHead + "10.0.0.1  a.test\r\n", {""}, withHead({"10.0.0.1  a.test"})},
+        {"a tab, no blank or an empty line: not listed", kFixedHead + "10.0.0.1\ta.test\r\nnoblank\r\n\r\n", {},
+         withHead({"10.0.0.1\ta.test", "noblank", ""})},
+        {"three fields list the second", kFixedHead + "10.0.0.1 a.test alias\r\n", {"a.test"},
+         withHead({"10.0.0.1 a.test alias"})},
+        {"duplicate names give equal rows", kFixedHead + "10.0.0.1 dup\r\n10.0.0.2 dup\r\n", {"dup", "dup"},
+         withHead({"10.0.0.1 dup", "10.0.0.2 dup"})},
+        {"first three lines never listed, a fixed line later is",
+         "10.0.0.1 first\r\n10.0.0.2 second\r\n10.0.0.3 third\r\n127.0.0.1 localhost\r\n", {"localhost"},
+         {"10.0.0.1 first", "10.0.0.2 second", "10.0.0.3 third", "127.0.0.1 localhost"}},
+        {"bytes outside UTF-8 kept", kFixedHead + "10.0.0.1 caf\xe9\r\n", {"caf\xe9"}, withHead({"10.0.0.1 caf\xe9"})},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const std::string path = hostsFilePath(dir.str());
+        if (c.file)
+            writeBytes(path, *c.file);
+        const SiteLists lists = loadSiteLists(path);
+        EXPECT_EQ(lists.names, c.names) << c.what;
+        EXPECT_EQ(lists.hosts, c.hosts) << c.what;
+    }
+}
+
+struct DeleteCase {
+    const char* what;
+    HostLines hosts;
+    std::vector<std::string> names; // deleted one after another
+    std::string after;
+};
+
+TEST(SiteListsDelete, TakesTheFirstMatchingLineAndKeepsTheFileOrder)
+{
+    const DeleteCase cases[] = {
+        {"the line goes, nothing re-sorted", withHead({"10.0.0.9 z.test", "10.0.0.1 a.test", "192.0.2.1 m.test"}),
+         {"a.test"}, kFixedHead + "10.0.0.9 z.test\r\n192.0.2.1 m.test\r\n"},
+        {"a # line by its second word", withHead({"# note", "10.0.0.1 a.test"}), {"note"},
+         kFixedHead + "10.0.0.1 a.test\r\n"},
+        {"three fields: the whole line goes", withHead({"10.0.0.1 a.test alias", "10.0.0.2 b.test"}), {"a.test"},
+         kFixedHead + "10.0.0.2 b.test\r\n"},
+        {"duplicates: the earliest first, then the next", withHead({"10.0.0.1 dup", "10.0.0.5 x", "10.0.0.2 dup"}),
+         {"dup", "dup"}, kFixedHead + "10.0.0.5 x\r\n"},
+        {"a name of the first three lines takes that line", withHead({"10.0.0.7 localhost"}), {"localhost"},
+         "# Korvalind IP Database. DO NOT MODIFY!\r\n# You may cause Korvalind to fail parsing this file!\r\n"
+         "10.0.0.7 localhost\r\n"},
+        {"case counts", withHead({"10.0.0.1 Alpha", "10.0.0.2 alpha"}), {"alpha"}, kFixedHead + "10.0.0.1 Alpha\r\n"},
+        {"a tab line is written back unchanged in its place", withHead({"10.0.0.1\ta.test", "10.0.0.2 b.test"}),
+         {"b.test"}, kFixedHead + "10.0.0.1\ta.test\r\n"},
+        {"no match: nothing goes, the file is written all the same", {"10.0.0.1 a.test", "x"}, {"gone"},
+         "10.0.0.1 a.test\r\nx\r\n"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const std::string path = hostsFilePath(dir.str());
+        HostLines hosts = c.hosts;
+        for (const auto& name : c.names)
+            EXPECT_FALSE(deleteSite(hosts, name, path)) << c.what;
+        EXPECT_EQ(readBytes(path), c.after) << c.what;
+        HostLines written;
+        readHostsFile(path, written);
+        EXPECT_EQ(hosts, written) << c.what;
+    }
+}
+
+TEST(SiteListsDelete, AFailedWriteIsReportedAndChangesNothing)
+{
+    test::TempDir dir;
+    const std::string path = hostsFilePath((dir.path() / "gone").string());
+    const HostLines before = withHead({"10.0.0.1 a.test", "10.0.0.2 b.test"});
+    HostLines hosts = before;
+    EXPECT_EQ(deleteSite(hosts, "a.test", path),
+              "The hosts file " + path + " could not be written: No such file or directory");
+    EXPECT_EQ(hosts, before);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+} // namespace

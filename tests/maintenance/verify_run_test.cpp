@@ -1,0 +1,296 @@
+// Verify All's run on the table with a scripted lookup: whole runs from a
+// file to the rebuilt file, the file between checks, Cancel, and the faults
+// the run must not turn into lost lines.
+#include "maintenance/verify_run.h"
+
+#include "file_bytes.h"
+#include "fixed_head.h"
+#include "scripted_lookup.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+
+using namespace korv;
+using korv::test::readBytes;
+using korv::test::ScriptedLookup;
+using korv::test::writeBytes;
+using korv::test::kFixedHead;
+
+namespace korv {
+bool operator==(const CheckedEntry& a, const CheckedEntry& b)
+{
+    return a.server == b.server && a.storedAddress == b.storedAddress && a.resolved == b.resolved;
+}
+void PrintTo(const CheckedEntry& e, std::ostream* out)
+{
+    *out << "{" << e.server << ", " << e.storedAddress << ", " << e.resolved << "}";
+}
+bool operator==(const VerifyCounts& a, const VerifyCounts& b)
+{
+    return a.total == b.total && a.correct == b.correct && a.corrected == b.corrected && a.invalid == b.invalid;
+}
+void PrintTo(const VerifyCounts& c, std::ostream* out)
+{
+    *out << "{total " << c.total << ", correct " << c.correct << ", corrected " << c.corrected << ", invalid "
+         << c.invalid << "}";
+}
+} // namespace korv
+
+namespace {
+
+const std::string kFail = ScriptedLookup::kFail;
+
+struct RunCase {
+    const char* what;
+    std::optional<std::string> before; // nullopt: no hosts file
+    std::map<std::string, std::string> answers;
+    std::vector<CheckedEntry> shown;   // what each check showed, in order
+    VerifyCounts counts;
+    std::string after;
+};
+
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.what; }
+
+class VerifyWholeRun : public testing::TestWithParam<RunCase> {};
+
+TEST_P(VerifyWholeRun, RebuildsTheFileFromWhatItKeeps)
+{
+    const RunCase& c = GetParam();
+    test::TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    if (c.before)
+        writeBytes(path, *c.before);
+    ScriptedLookup lookup;
+    lookup.answers = c.answers;
+
+    VerifyRun run([&] { return path; });
+    run.load();
+    EXPECT_EQ(run.counts().total, c.counts.total);
+    EXPECT_EQ(run.entriesLeft(), c.counts.total);
+
+    std::vector<CheckedEntry> shown;
+    for (std::size_t check = 0; check <= c.counts.total; ++check) {
+        const CheckOutcome outcome = run.checkNext(lookup);
+        EXPECT_FALSE(outcome.writeFailure);
+        if (outcome.entry)
+            shown.push_back(*outcome.entry);
+        // Complete exactly with the check that took the last entry (or at
+        // once, the file having none).
+        EXPECT_EQ(outcome.complete, check + 1 >= c.counts.total) << "check " << check;
+        if (outcome.complete)
+            break;
+    }
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(run.counts(), c.counts);
+    EXPECT_TRUE(run.settled());
+    EXPECT_EQ(readBytes(path), c.after);
+}
+
+const RunCase kRuns[] = {
+    {"correct, corrected and unresolved entries",
+     kFixedHead + "192.0.2.7 alpha.test\r\n192.0.2.1 beta.test\r\n10.0.0.9 gone.test\r\n",
+     {{"alpha.test", "192.0.2.7"}, {"beta.test", "10.0.0.2"}},
+     {{"alpha.test", "192.0.2.7", "192.0.2.7"}, {"beta.test", "192.0.2.1", "10.0.0.2"},
+      {"gone.test", "10.0.0.9", "Invalid!"}},
+     {3, 1, 2, 1},
+     kFixedHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n"},
+    {"127.0.0.1 and 0.0.0.0 are refused",
+     kFixedHead + "127.0.0.1 loop.test\r\n192.0.2.5 zero.test\r\n",
+     {{"loop.test", "127.0.0.1"}, {"zero.test", "0.0.0.0"}},
+     {{"loop.test", "127.0.0.1", "Invalid!"}, {"zero.test", "192.0.2.5", "Invalid!"}},
+     {2, 1, 1, 2},
+     kFixedHead},
+    {"a blank-led line has no stored address",
+     kFixedHead + " lead.test\r\n", {{"lead.test", "192.0.2.8"}},
+     {{"lead.test", "", "192.0.2.8"}}, {1, 0, 1, 0},
+     kFixedHead + "192.0.2.8 lead.test\r\n"},
+    {"a third field is dropped",
+     kFixedHead + "192.0.2.1 alpha.test alias\r\n", {{"alpha.test", "192.0.2.7"}},
+     {{"alpha.test", "192.0.2.1", "192.0.2.7"}}, {1, 0, 1, 0},
+     kFixedHead + "192.0.2.7 alpha.test\r\n"},
+    {"duplicates are both looked up and both kept",
+     kFixedHead + "192.0.2.1 dup.test\r\n192.0.2.9 dup.test\r\n", {{"dup.test", "192.0.2.9"}},
+     {{"dup.test", "192.0.2.1", "192.0.2.9"}, {"dup.test", "192.0.2.9", "192.0.2.9"}}, {2, 1, 1, 0},
+     kFixedHead + "192.0.2.9 dup.test\r\n192.0.2.9 dup.test\r\n"},
+    {"entries by the text of their address, localhost kept third",
+     kFixedHead + "64.1.2.3 c.test\r\n192.168.0.1 b.test\r\n10.0.0.1 a.test\r\n",
+     {{"a.test", "10.0.0.1"}, {"b.test", "192.168.0.1"}, {"c.test", "64.1.2.3"}},
+     {{"c.test", "64.1.2.3", "64.1.2.3"}, {"b.test", "192.168.0.1", "192.168.0.1"},
+      {"a.test", "10.0.0.1", "10.0.0.1"}},
+     {3, 3, 0, 0},
+     kFixedHead + "10.0.0.1 a.test\r\n192.168.0.1 b.test\r\n64.1.2.3 c.test\r\n"},
+    {"fixed first lines out of order come back in order",
+     "127.0.0.1 localhost\r\n# Korvalind IP Database. DO NOT MODIFY!\r\n"
+     "# You may cause Korvalind to fail parsing this file!\r\n10.0.0.1 a.test\r\n",
+     {{"a.test", "10.0.0.1"}}, {{"a.test", "10.0.0.1", "10.0.0.1"}}, {1, 1, 0, 0},
+     kFixedHead + "10.0.0.1 a.test\r\n"},
+    {"names are bytes, not text",
+     kFixedHead + "192.0.2.1 caf\xe9.test\r\n", {{"caf\xe9.test", "192.0.2.7"}},
+     {{"caf\xe9.test", "192.0.2.1", "192.0.2.7"}}, {1, 0, 1, 0},
+     kFixedHead + "192.0.2.7 caf\xe9.test\r\n"},
+    // A failed lookup is no answer: the line stays as read, nothing counts.
+    {"a failed lookup keeps the line as read",
+     kFixedHead + "192.0.2.1 flaky.test alias\r\n192.0.2.1 alpha.test\r\n",
+     {{"flaky.test", kFail}, {"alpha.test", "192.0.2.7"}},
+     {{"flaky.test", "192.0.2.1", ""}, {"alpha.test", "192.0.2.1", "192.0.2.7"}}, {2, 0, 1, 0},
+     kFixedHead + "192.0.2.1 flaky.test alias\r\n192.0.2.7 alpha.test\r\n"},
+    // Lines that carry no name to look up are kept as read and not counted.
+    {"lines without a name to look up are kept",
+     kFixedHead + "\r\nnoblank\r\n10.0.0.1  twoblanks\r\n# 10.0.0.1 commented.test\r\n10.0.0.1\ttab\r\n"
+             "192.0.2.1 alpha.test\r\n10.0.0.1 \r\n",
+     {{"alpha.test", "192.0.2.7"}, {"commented.test", "10.0.0.1"}},
+     {{"alpha.test", "192.0.2.1", "192.0.2.7"}}, {1, 0, 1, 0},
+     kFixedHead + "\r\n# 10.0.0.1 commented.test\r\n10.0.0.1\ttab\r\n10.0.0.1 \r\n10.0.0.1  twoblanks\r\n"
+             "192.0.2.7 alpha.test\r\nnoblank\r\n"},
+    {"an entry among the first three is kept, not looked up",
+     "10.0.0.5 early.test\r\n# You may cause Korvalind to fail parsing this file!\r\n127.0.0.1 localhost\r\n"
+     "192.0.2.1 alpha.test\r\n",
+     {{"alpha.test", "192.0.2.7"}, {"early.test", "10.0.0.6"}},
+     {{"alpha.test", "192.0.2.1", "192.0.2.7"}}, {1, 0, 1, 0},
+     kFixedHead + "10.0.0.5 early.test\r\n192.0.2.7 alpha.test\r\n"},
+    {"a file of one line ends at once and keeps it",
+     "10.0.0.5 early.test\r\n", {{"early.test", "10.0.0.6"}}, {}, {0, 0, 0, 0},
+     kFixedHead + "10.0.0.5 early.test\r\n"},
+    {"only the fixed first lines ends at once", kFixedHead, {}, {}, {0, 0, 0, 0}, kFixedHead},
+    {"no hosts file ends at once with the fixed first lines", std::nullopt, {}, {}, {0, 0, 0, 0}, kFixedHead},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, VerifyWholeRun, testing::ValuesIn(kRuns),
+                         [](const testing::TestParamInfo<RunCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
+// Looks names up through a script and, at each lookup, notes what the hosts
+// file holds at that moment.
+class FileWatchingLookup : public ScriptedLookup {
+public:
+    explicit FileWatchingLookup(std::string path) : path_(std::move(path)) {}
+    std::string LookupResult() override
+    {
+        seen.push_back(std::filesystem::exists(path_) ? readBytes(path_) : "<no file>");
+        return ScriptedLookup::LookupResult();
+    }
+    std::vector<std::string> seen;
+
+private:
+    std::string path_;
+};
+
+struct RunFixture {
+    test::TempDir dir;
+    std::string path = hostsFilePath(dir.str());
+    std::string writeTo = path; // where the run writes; a test may break it
+    VerifyRun run{[this] { return writeTo; }};
+    explicit RunFixture(const std::string& before) { writeBytes(path, before); }
+};
+
+TEST(VerifyRun, TheEntryInHandAndTheLinesAfterItAreNeverInTheFile)
+{
+    RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n");
+    FileWatchingLookup lookup(f.path);
+    lookup.answers = {{"alpha.test", "192.0.2.7"}, {"beta.test", "10.0.0.2"}, {"gamma.test", "10.0.0.4"}};
+    f.run.load();
+    EXPECT_FALSE(std::filesystem::exists(f.path)); // deleted at the opening
+
+    std::vector<std::string> between;
+    while (!f.run.checkNext(lookup).complete)
+        between.push_back(readBytes(f.path));
+
+    EXPECT_EQ(lookup.seen, (std::vector<std::string>{
+                               "<no file>",
+                               kFixedHead + "192.0.2.7 alpha.test\r\n",
+                               kFixedHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n",
+                           }));
+    EXPECT_EQ(between, (std::vector<std::string>{lookup.seen[1], lookup.seen[2]}));
+    EXPECT_EQ(readBytes(f.path), kFixedHead + "10.0.0.2 beta.test\r\n10.0.0.4 gamma.test\r\n192.0.2.7 alpha.test\r\n");
+}
+
+TEST(VerifyRun, EachCheckRunsTheLookupExchangeOnce)
+{
+    RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n");
+    ScriptedLookup lookup;
+    f.run.load();
+    f.run.checkNext(lookup);
+    EXPECT_EQ(lookup.calls, (std::vector<std::string>{"LookupName=alpha.test", "LookupFlag=true", "LookupMode=1",
+                                                      "LookupResult"}));
+}
+
+TEST(VerifyRun, CancelCarriesTheLinesStillToVerifyAsRead)
+{
+    for (const int checksBefore : {0, 1}) {
+        RunFixture f(kFixedHead
+                     + "192.0.2.1 alpha.test\r\n10.0.0.9 gone.test old\r\n\r\n# note\r\n10.0.0.1 a.test\r\n");
+        ScriptedLookup lookup;
+        lookup.answers = {{"alpha.test", "192.0.2.7"}};
+        f.run.load();
+        for (int i = 0; i < checksBefore; ++i)
+            f.run.checkNext(lookup);
+        const VerifyCounts before = f.run.counts();
+
+        EXPECT_FALSE(f.run.cancel());
+
+        EXPECT_TRUE(f.run.settled());
+        EXPECT_EQ(f.run.counts(), before);
+        const std::string alpha = checksBefore ? "192.0.2.7 alpha.test\r\n" : "192.0.2.1 alpha.test\r\n";
+        EXPECT_EQ(readBytes(f.path), kFixedHead + "\r\n# note\r\n10.0.0.1 a.test\r\n10.0.0.9 gone.test old\r\n" + alpha)
+            << checksBefore << " checks before";
+        EXPECT_EQ(lookup.looked_up.size(), static_cast<std::size_t>(checksBefore));
+    }
+}
+
+TEST(VerifyRun, AFailedRewriteIsReportedAndNothingIsLost)
+{
+    RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n");
+    ScriptedLookup lookup;
+    lookup.answers = {{"alpha.test", "192.0.2.7"}, {"beta.test", "10.0.0.2"}};
+    f.run.load();
+    f.run.checkNext(lookup);
+    const std::string afterFirst = readBytes(f.path);
+
+    f.writeTo = (f.dir.path() / "gone" / "hosts").string();
+    const CheckOutcome outcome = f.run.checkNext(lookup);
+    EXPECT_EQ(outcome.writeFailure,
+              "The hosts file " + f.writeTo + " could not be written: No such file or directory");
+    EXPECT_FALSE(outcome.complete);
+    EXPECT_FALSE(f.run.settled());
+    EXPECT_EQ(readBytes(f.path), afterFirst);
+
+    // Cancel fails the same way, then writes everything once it can.
+    EXPECT_TRUE(f.run.cancel());
+    EXPECT_FALSE(f.run.settled());
+    f.writeTo = f.path;
+    EXPECT_FALSE(f.run.cancel());
+    EXPECT_TRUE(f.run.settled());
+    EXPECT_EQ(readBytes(f.path), kFixedHead + "10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n192.0.2.7 alpha.test\r\n");
+}
+
+TEST(VerifyRun, AFailedRewriteAtTheLastCheckIsNoCompleteRun)
+{
+    RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n");
+    ScriptedLookup lookup;
+    lookup.answers = {{"alpha.test", "192.0.2.7"}};
+    f.run.load();
+    f.writeTo = (f.dir.path() / "gone" / "hosts").string();
+    const CheckOutcome outcome = f.run.checkNext(lookup);
+    EXPECT_TRUE(outcome.writeFailure);
+    EXPECT_FALSE(outcome.complete);
+    EXPECT_FALSE(f.run.settled());
+    f.writeTo = f.path;
+    EXPECT_FALSE(f.run.cancel());
+    EXPECT_EQ(readBytes(f.path), kFixedHead + "192.0.2.7 alpha.test\r\n");
+}
+
+TEST(RefusedAddress, IsEmptyAnyAddressOrLoopbackExactly)
+{
+    for (const char* refused : {"", "0.0.0.0", "127.0.0.1"})
+        EXPECT_TRUE(isRefusedAddress(refused)) << refused;
+    for (const char* kept : {"127.0.0.2", " 127.0.0.1", "0.0.0.0 ", "10.0.0.1", "::1"})
+        EXPECT_FALSE(isRefusedAddress(kept)) << kept;
+}
+
+} // namespace
