@@ -4,6 +4,7 @@
 #include "platform/cares_lookup.h"
 #include "platform/qt_message_box.h"
 #include "platform/settings.h"
+#include "tray/tray_button.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     korv::CaresLookup lookup(korv::settings::dnsServers());
     korv::QtMessageBox messages;
     korv::MainForm mainForm(lookup, messages);
+    korv::connectTrayButton(mainForm);
     mainForm.Form_Load();
     return QApplication::exec();
 }
