@@ -77,10 +77,11 @@ void askWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t netWm
 
 void setTaskVisible(bool visible)
 {
+    // The offscreen platform may answer for X11 too, with no connection.
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
         return;
-    xcb_connection_t* c = x11->connection();
     const xcb_atom_t netWmState = atom(c, "_NET_WM_STATE");
     const xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     for (QWindow* window : QGuiApplication::topLevelWindows()) {

@@ -118,6 +118,11 @@ void TrayIcon::pichook_MouseMove(short /*Button*/, short /*Shift*/, float X, flo
 
 void TrayIcon::showMainAndUnload()
 {
+    // Main comes back as Tray left it, with the focus in the name box. An
+    // activation that reached Main after it was hidden found the name box
+    // invisible and moved the focus on, to Exit; showing Main would then make
+    // Exit the default button, and Enter in the name box would end the program.
+    main_.Site->setFocus();
     main_.show();
     Unload();
 }
