@@ -60,16 +60,18 @@ std::int32_t SystemTrayShell::Shell_NotifyIconA(std::uint32_t dwMessage, const N
             for (const std::uint32_t mouseMessage : mouseMessagesFor(*activation))
                 postWindowMessage(key.first, added.callbackMessage, key.second, mouseMessage);
         });
-        apply(added, *lpData);
+        if (lpData->uFlags & NIF_ICON)
+            added.tray.setIcon(iconFromHandle(lpData->hIcon));
+        if (lpData->uFlags & NIF_TIP)
+            added.tray.setToolTip(fromAnsi(tipOf(*lpData)));
+        if (lpData->uFlags & NIF_MESSAGE) {
+            added.callbackMessage = lpData->uCallbackMessage;
+            added.reports = true;
+        }
         added.tray.show();
         icons_.emplace(key, std::move(icon));
         return 1;
     }
-    case NIM_MODIFY:
-        if (found == icons_.end())
-            return 0;
-        apply(*found->second, *lpData);
-        return 1;
     case NIM_DELETE:
         if (found == icons_.end())
             return 0;
@@ -77,18 +79,6 @@ std::int32_t SystemTrayShell::Shell_NotifyIconA(std::uint32_t dwMessage, const N
         return 1;
     default:
         return 0;
-    }
-}
-
-void SystemTrayShell::apply(Icon& icon, const NOTIFYICONDATAA& record)
-{
-    if (record.uFlags & NIF_ICON)
-        icon.tray.setIcon(iconFromHandle(record.hIcon));
-    if (record.uFlags & NIF_TIP)
-        icon.tray.setToolTip(fromAnsi(tipOf(record)));
-    if (record.uFlags & NIF_MESSAGE) {
-        icon.callbackMessage = record.uCallbackMessage;
-        icon.reports = true;
     }
 }
 

@@ -12,8 +12,6 @@
 #include <memory>
 #include <utility>
 
-class QSystemTrayIcon;
-
 namespace korv {
 
 class SystemTrayShell : public QObject, public NotifyIconShell {
@@ -22,15 +20,14 @@ public:
     explicit SystemTrayShell(QObject* parent = nullptr);
     ~SystemTrayShell() override;
 
-    // NIM_ADD fails where the desktop has no notification area, for a record
-    // that is not 88 bytes, and for an icon (hWnd, uID) already added;
-    // NIM_MODIFY and NIM_DELETE fail for an icon not added.
+    // NIM_ADD and NIM_DELETE. An add fails where the desktop has no
+    // notification area, for a record that is not 88 bytes, and for an icon
+    // (hWnd, uID) already added; a delete fails for an icon not added.
     std::int32_t Shell_NotifyIconA(std::uint32_t dwMessage, const NOTIFYICONDATAA* lpData) override;
 
 private:
     struct Icon;
     using Key = std::pair<std::uint32_t, std::uint32_t>; // hWnd, uID
-    void apply(Icon& icon, const NOTIFYICONDATAA& record);
 
     std::map<Key, std::unique_ptr<Icon>> icons_;
 };

@@ -47,12 +47,6 @@ TrayIcon::TrayIcon(MainForm& main, NotifyIconShell& shell, std::function<void()>
 {
 }
 
-TrayIcon::~TrayIcon()
-{
-    for (const QPointer<TrayIconWindow>& window : retired_)
-        delete window.data();
-}
-
 void TrayIcon::Tray_Click()
 {
     Load();

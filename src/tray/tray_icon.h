@@ -42,10 +42,9 @@ public:
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
-    // endProgram ends the program at once (it is not expected to return to
-    // any handler that matters).
+    // The shell shows the icon; endProgram ends the program (Exit in the
+    // icon's menu).
     TrayIcon(MainForm& main, NotifyIconShell& shell, std::function<void()> endProgram, QObject* parent = nullptr);
-    ~TrayIcon() override;
 
     // Click of Main's Tray button: to the tray, or, where the desktop has no
     // notification area to show the icon in, nowhere (Main stays shown).

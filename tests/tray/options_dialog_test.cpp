@@ -3,11 +3,8 @@
 #include "tray/options_dialog.h"
 
 #include "file_bytes.h"
-#include "hosttable/main_form.h"
-#include "recording_message_box.h"
 #include "recording_registry.h"
-#include "scripted_lookup.h"
-#include "test_settings.h"
+#include "started_main_window.h"
 #include "tray/show_options.h"
 
 #include <QApplication>
@@ -24,13 +21,8 @@ using namespace korv;
 class OptionsDialogTest : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        test::TestSettings settings;
-        test::ScriptedLookup lookup;
-        test::RecordingMessageBox box;
-        MainForm main{lookup, box};
+    struct Fixture : test::StartedMainWindow {
         test::RecordingRegistry registry;
-        Fixture() { main.Form_Load(); }
     };
 
     // Opens the dialog with ShowOptions and runs `use` inside its modal loop

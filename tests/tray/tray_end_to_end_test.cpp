@@ -26,7 +26,8 @@ using test::waitUntil;
 
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
-    int centreX() const { return x + width / 2; }
+    std::string centreX() const { return std::to_string(x + width / 2); }
+    std::string centreY() const { return std::to_string(y + height / 2); }
 };
 
 class TrayEndToEnd : public ::testing::Test {
@@ -128,19 +129,21 @@ protected:
         EXPECT_TRUE(display_->screenshot(std::string(KORV_SCREENSHOT_DIR) + "/" + name));
     }
 
-    // Presses Tray (6525, 0, 495 x 240 twips on Main) and waits for the icon.
+    // Presses Tray (6525, 0, 495 x 240 twips on Main, 15 twips a pixel on
+    // Xvfb's 96 dpi) and waits for Main to
+    // go and one icon, the program's only shown window, to come.
     std::string pressTray()
     {
         xdotool({"mousemove", "--window", main_, "451", "8", "click", "1"});
-        std::string icon;
-        EXPECT_TRUE(waitUntil([&] { return !mainShown() && !(icon = otherWindow()).empty(); }, 10s));
-        return icon;
+        std::vector<std::string> shown;
+        EXPECT_TRUE(waitUntil([&] { return (shown = programWindows()).size() == 1 && shown[0] != main_; }, 10s));
+        return shown.size() == 1 && shown[0] != main_ ? shown[0] : "";
     }
     // Right-clicks the icon; the menu is the window that opens, unless a tip.
     std::string openMenu(const std::string& icon)
     {
         const Geometry g = geometry(icon);
-        xdotool({"mousemove", std::to_string(g.centreX()), std::to_string(g.y + g.height / 2), "click", "3"});
+        xdotool({"mousemove", g.centreX(), g.centreY(), "click", "3"});
         std::string menu;
         EXPECT_TRUE(waitUntil([&] {
             menu = otherWindow({icon, windowOfType("_NET_WM_WINDOW_TYPE_TOOLTIP")});
@@ -160,8 +163,8 @@ protected:
 
 TEST_F(TrayEndToEnd, DoubleClickOnTheIconBringsMainBack)
 {
-    startNotificationArea();
-    startProgram();
+    ASSERT_NO_FATAL_FAILURE(startNotificationArea());
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     const std::string icon = pressTray();
     ASSERT_FALSE(icon.empty());
     EXPECT_TRUE(skipsTaskbar());
@@ -169,13 +172,13 @@ TEST_F(TrayEndToEnd, DoubleClickOnTheIconBringsMainBack)
 
     // Pointing at the icon shows its tip.
     const Geometry g = geometry(icon);
-    xdotool({"mousemove", std::to_string(g.centreX()), std::to_string(g.y + g.height / 2)});
+    xdotool({"mousemove", g.centreX(), g.centreY()});
     EXPECT_TRUE(waitUntil([&] { return !windowOfType("_NET_WM_WINDOW_TYPE_TOOLTIP").empty(); }, 10s));
     screenshot("tray-icon-tip.png");
 
     xdotool({"click", "--repeat", "2", "--delay", "100", "1"});
     ASSERT_TRUE(waitUntil([&] { return mainShown(); }, 10s));
-    EXPECT_TRUE(waitUntil([&] { return search({"--onlyvisible", "--class", "korvalind"}).size() == 1; }, 10s))
+    EXPECT_TRUE(waitUntil([&] { return programWindows().size() == 1; }, 10s))
         << "the icon stayed";
     EXPECT_FALSE(skipsTaskbar());
     screenshot("tray-restored.png");
@@ -190,8 +193,8 @@ TEST_F(TrayEndToEnd, DoubleClickOnTheIconBringsMainBack)
 
 TEST_F(TrayEndToEnd, MenuRestoreBringsMainBackAndTheTrayWorksAgain)
 {
-    startNotificationArea();
-    startProgram();
+    ASSERT_NO_FATAL_FAILURE(startNotificationArea());
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     for (int trip = 1; trip <= 2; ++trip) {
         const std::string icon = pressTray();
         ASSERT_FALSE(icon.empty());
@@ -200,7 +203,7 @@ TEST_F(TrayEndToEnd, MenuRestoreBringsMainBackAndTheTrayWorksAgain)
         if (trip == 1)
             screenshot("tray-menu.png");
         const Geometry m = geometry(menu);
-        xdotool({"mousemove", std::to_string(m.centreX()), std::to_string(m.y + m.height / 4), "click", "1"});
+        xdotool({"mousemove", m.centreX(), std::to_string(m.y + m.height / 4), "click", "1"});
         ASSERT_TRUE(waitUntil([&] { return mainShown() && programWindows().size() == 1; }, 10s)) << "trip " << trip;
         EXPECT_FALSE(skipsTaskbar());
     }
@@ -208,21 +211,21 @@ TEST_F(TrayEndToEnd, MenuRestoreBringsMainBackAndTheTrayWorksAgain)
 
 TEST_F(TrayEndToEnd, MenuExitEndsTheProgram)
 {
-    startNotificationArea();
-    startProgram();
+    ASSERT_NO_FATAL_FAILURE(startNotificationArea());
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     const std::string icon = pressTray();
     ASSERT_FALSE(icon.empty());
     const std::string menu = openMenu(icon);
     ASSERT_FALSE(menu.empty());
     const Geometry m = geometry(menu);
-    xdotool({"mousemove", std::to_string(m.centreX()), std::to_string(m.y + m.height * 3 / 4), "click", "1"});
+    xdotool({"mousemove", m.centreX(), std::to_string(m.y + m.height * 3 / 4), "click", "1"});
     EXPECT_EQ(program_->waitForExit(10s), 0);
     EXPECT_TRUE(waitUntil([&] { return programWindows().empty(); }, 10s));
 }
 
 TEST_F(TrayEndToEnd, WithoutANotificationAreaTrayLeavesMainShown)
 {
-    startProgram();
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     xdotool({"mousemove", "--window", main_, "451", "8", "click", "1"});
     // Tray has put the focus into the name box: Enter there runs Go, which
     // refuses the empty name in a message box. That box shows only if Main

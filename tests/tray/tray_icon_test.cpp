@@ -2,15 +2,12 @@
 // notification area delivers them: posted to the window its record names.
 #include "tray/tray_icon.h"
 
-#include "hosttable/main_form.h"
 #include "platform/app_look.h"
 #include "platform/system_tray_shell.h"
 #include "platform/window_handles.h"
 #include "platform/window_messages.h"
-#include "recording_message_box.h"
 #include "recording_shell.h"
-#include "scripted_lookup.h"
-#include "test_settings.h"
+#include "started_main_window.h"
 #include "tray/picture_box.h"
 
 #include <QAction>
@@ -46,20 +43,12 @@ void whenMenuOpens(QMenu* menu, std::function<void()> inside)
 class TrayIconTest : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        test::TestSettings settings;
-        test::ScriptedLookup lookup;
-        test::RecordingMessageBox box;
-        MainForm main{lookup, box};
+    struct Fixture : test::StartedMainWindow {
         test::RecordingShell shell;
         int ended = 0;
         TrayIcon tray{main, shell, [this] { ++ended; }};
 
-        Fixture()
-        {
-            QObject::connect(main.Tray, &QPushButton::clicked, &tray, &TrayIcon::Tray_Click);
-            main.Form_Load();
-        }
+        Fixture() { QObject::connect(main.Tray, &QPushButton::clicked, &tray, &TrayIcon::Tray_Click); }
         const NOTIFYICONDATAA& added() const { return shell.calls.at(0).record; }
         // The icon reports a mouse message for the record last added.
         void notify(std::uint32_t mouseMessage)
