@@ -1,7 +1,6 @@
 #include "platform/registry_tree.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace korv {
 
@@ -9,10 +8,12 @@ namespace {
 
 const std::string kRootName = "HKEY_CLASSES_ROOT";
 
+// Names match without regard to ASCII letter case; other bytes match exactly.
 std::string folded(std::string name)
 {
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c); });
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return name;
 }
 
@@ -25,7 +26,8 @@ std::optional<KeyPath> splitNames(std::string_view text)
     while (true) {
         const std::size_t end = std::min(text.find('\\', start), text.size());
         const std::string_view name = text.substr(start, end - start);
-        const bool control = std::any_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+        const bool control =
+            std::any_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
         if (name.empty() || control)
             return std::nullopt;
         names.emplace_back(name);

@@ -28,10 +28,11 @@ OptionsD::OptionsD(Registry& registry, QWidget* parent)
     setWindowTitle("Korvalind Options");
     fixClientSizeInTwips(this, 4770, 1995);
     // White text on black for the frame and the boxes, which take it from
-    // here; the buttons keep the system's colours.
+    // here (grey while disabled); the buttons keep the system's colours.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
     palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, Qt::gray);
     setPalette(palette);
     setAutoFillBackground(true);
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTimer>
@@ -77,6 +78,8 @@ private slots:
             const QRect screen = QGuiApplication::primaryScreen()->geometry();
             QVERIFY(qAbs(d.geometry().center().x() - screen.center().x()) <= 3);
             QVERIFY(qAbs(d.geometry().center().y() - screen.center().y()) <= 3);
+            QDir().mkpath(KORV_SCREENSHOT_DIR);
+            QVERIFY(d.grab().save(KORV_SCREENSHOT_DIR "/options-dialog.png"));
             d.reject();
         }));
     }
