@@ -8,6 +8,7 @@
 #include "platform/settings.h"
 #include "platform/shell_execute.h"
 #include "platform/termination_signals.h"
+#include "tray/tray_button.h"
 
 #include <QApplication>
 
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
     korv::InfoServices info{shell, messages, korv::newUpdateServerControl};
     korv::connectInfoButtons(mainForm, info);
     korv::connectMaintenanceButtons(mainForm, messages);
+    korv::connectTrayButton(mainForm);
     korv::TerminationSignals endOnSignals; // closes the windows as the user would, then quits
     mainForm.Form_Load();
     return QApplication::exec();

@@ -1,0 +1,29 @@
+#include "platform/notify_icon.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace korv {
+
+std::string tipOf(const NOTIFYICONDATAA& record)
+{
+    const char* end = std::find(std::begin(record.szTip), std::end(record.szTip), '\0');
+    return std::string(std::begin(record.szTip), end);
+}
+
+std::vector<std::uint32_t> mouseMessagesFor(TrayActivation activation)
+{
+    switch (activation) {
+    case TrayActivation::Click:
+        return {WM_LBUTTONDOWN, WM_LBUTTONUP};
+    case TrayActivation::DoubleClick:
+        return {WM_LBUTTONDBLCLK, WM_LBUTTONUP};
+    case TrayActivation::RightClick:
+        return {WM_RBUTTONDOWN, WM_RBUTTONUP};
+    case TrayActivation::MiddleClick:
+        return {WM_MBUTTONDOWN, WM_MBUTTONUP};
+    }
+    return {};
+}
+
+} // namespace korv

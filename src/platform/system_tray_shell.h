@@ -1,0 +1,35 @@
+#pragma once
+// The notification area of the desktop, reached through Qt's system tray
+// icon: an added record shows an icon with the record's icon and tip, and the
+// user's clicks on it come back to the record's window as the mouse messages
+// the shell would send (see mouseMessagesFor), each posted as the record's
+// callback message with uID as wParam and the mouse message as lParam.
+#include "platform/notify_icon.h"
+
+#include <QObject>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace korv {
+
+class SystemTrayShell : public QObject, public NotifyIconShell {
+    Q_OBJECT
+public:
+    explicit SystemTrayShell(QObject* parent = nullptr);
+    ~SystemTrayShell() override;
+
+    // NIM_ADD and NIM_DELETE. An add fails where the desktop has no
+    // notification area, for a record that is not 88 bytes, and for an icon
+    // (hWnd, uID) already added; a delete fails for an icon not added.
+    std::int32_t Shell_NotifyIconA(std::uint32_t dwMessage, const NOTIFYICONDATAA* lpData) override;
+
+private:
+    struct Icon;
+    using Key = std::pair<std::uint32_t, std::uint32_t>; // hWnd, uID
+
+    std::map<Key, std::unique_ptr<Icon>> icons_;
+};
+
+} // namespace korv

@@ -1,0 +1,23 @@
+#include "tray/show_options.h"
+
+#include "hosttable/center_form.h"
+#include "hosttable/main_form.h"
+#include "platform/file_registry.h"
+#include "tray/options_dialog.h"
+
+namespace korv {
+
+void ShowOptions(MainForm& main)
+{
+    FileRegistry registry;
+    ShowOptions(main, registry);
+}
+
+void ShowOptions(MainForm& main, Registry& registry)
+{
+    OptionsD dialog(registry, &main);
+    CenterForm(dialog);
+    dialog.exec();
+}
+
+} // namespace korv
