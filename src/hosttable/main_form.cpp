@@ -4,6 +4,7 @@
 #include "hosttable/go_table_work.h"
 #include "platform/ansi_text.h"
 #include "platform/app_look.h"
+#include "platform/form_controls.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "platform/windows_directory.h"
@@ -11,7 +12,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -22,17 +22,10 @@ namespace korv {
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* caption, int left, int top, int width, int height)
-{
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    placeInTwips(b, left, top, width, height);
-    return b;
-}
-
 } // namespace
 
 MainForm::MainForm(HostLookup& lookup, MessageBox& messages, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    : NoEscapeDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint)
     , lookup_(lookup)
@@ -55,8 +48,7 @@ void MainForm::buildControls()
     Site->setObjectName("Site");
     placeInTwips(Site, 2160, 1035, 3345, 285);
 
-    Go = button(this, "&Go", 5625, 990, 735, 375);
-    Go->setObjectName("Go");
+    Go = commandButton(this, "Go", "&Go", 5625, 990, 735, 375);
     Go->setDefault(true);
     QFont bold = Go->font();
     bold.setBold(true);
@@ -88,20 +80,13 @@ void MainForm::buildControls()
     placeInTwips(Label2, 2250, 1395, 3210, 735);
     setWhiteOnBlack(Label2, false);
 
-    Help = button(this, "&Help", 3690, 2250, 1050, 375);
-    View = button(this, "&View Sites", 4815, 2250, 1050, 375);
-    About = button(this, "About", 5940, 2250, 1050, 375);
-    website = button(this, "&Web Site", 3690, 2700, 1050, 375);
-    Verify = button(this, "Verify &All", 4815, 2700, 1050, 375);
-    ExitB = button(this, "E&xit", 5940, 2700, 1050, 375);
-    Tray = button(this, "Tray", 6525, 0, 495, 240);
-    Help->setObjectName("Help");
-    View->setObjectName("View");
-    About->setObjectName("About");
-    website->setObjectName("website");
-    Verify->setObjectName("Verify");
-    ExitB->setObjectName("ExitB");
-    Tray->setObjectName("Tray");
+    Help = commandButton(this, "Help", "&Help", 3690, 2250, 1050, 375);
+    View = commandButton(this, "View", "&View Sites", 4815, 2250, 1050, 375);
+    About = commandButton(this, "About", "About", 5940, 2250, 1050, 375);
+    website = commandButton(this, "website", "&Web Site", 3690, 2700, 1050, 375);
+    Verify = commandButton(this, "Verify", "Verify &All", 4815, 2700, 1050, 375);
+    ExitB = commandButton(this, "ExitB", "E&xit", 5940, 2700, 1050, 375);
+    Tray = commandButton(this, "Tray", "Tray", 6525, 0, 495, 240);
 }
 
 void MainForm::setTabOrder()
@@ -148,16 +133,6 @@ void MainForm::paintEvent(QPaintEvent* event)
     QDialog::paintEvent(event);
     QPainter painter(this);
     painter.drawPixmap(0, 0, background_);
-}
-
-void MainForm::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not close the main window; only Exit and the close box do.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void MainForm::closeEvent(QCloseEvent* event)

@@ -3,7 +3,7 @@
 // the program's other windows (their handlers live with those windows).
 #include "hosttable/sorted_host_list.h"
 
-#include <QDialog>
+#include "platform/form_controls.h"
 
 class QGroupBox;
 class QLabel;
@@ -16,7 +16,7 @@ namespace korv {
 class HostLookup;
 class MessageBox;
 
-class MainForm : public QDialog {
+class MainForm : public NoEscapeDialog {
     Q_OBJECT
 public:
     MainForm(HostLookup& lookup, MessageBox& messages, QWidget* parent = nullptr);
@@ -43,7 +43,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "info/info_settings.h"
 #include "info/update_form.h"
 #include "platform/timer_resolution.h"
+#include "platform/app_look.h"
 #include "platform/twips.h"
 
 #include <QPushButton>
@@ -42,7 +43,7 @@ void line(QWidget* parent, const char* name, int left, int right, int top)
 AboutD::AboutD(QWidget& mainWindow, InfoServices& services)
     // No caption and no control box: a single border without a title bar,
     // which the window system does not draw, so the box draws it itself.
-    : ModalBox(&mainWindow, Qt::Dialog | Qt::FramelessWindowHint)
+    : NoEscapeDialog(&mainWindow, Qt::Dialog | Qt::FramelessWindowHint)
     , main_(mainWindow)
     , services_(services)
 {
@@ -50,7 +51,7 @@ AboutD::AboutD(QWidget& mainWindow, InfoServices& services)
     auto* client = new QWidget(this);
     client->move(kBorder, kBorder);
     fixClientSizeInTwips(client, 7050, 3435);
-    paintBlack(client);
+    setWhiteOnBlack(client, true);
     setFixedSize(client->size() + QSize(2 * kBorder, 2 * kBorder));
     QPalette border = palette();
     border.setColor(QPalette::Window, kLineGrey);
@@ -60,17 +61,17 @@ AboutD::AboutD(QWidget& mainWindow, InfoServices& services)
     Frame = new QWidget(client);
     Frame->setObjectName("Frame");
     placeInTwips(Frame, 0, 0, 7035, 2895);
-    paintBlack(Frame);
+    setWhiteOnBlack(Frame, true);
     Mover = new QWidget(Frame);
     Mover->setObjectName("Mover");
     placeInTwips(Mover, 180, static_cast<int>(CreditsScroll::kStartTop), 6630, 4605);
-    paintBlack(Mover);
+    setWhiteOnBlack(Mover, true);
     buildCredits();
     fitLabelsToTheirWidth(*this);
 
     // Made in tab order: Ok first, so it has the focus at the opening.
-    Ok = infoButton(client, "Ok", "Ok", 4725, 2970, 1320, 375);
-    update = infoButton(client, "update", "Check for Update", 585, 2970, 2415, 375);
+    Ok = commandButton(client, "Ok", "Ok", 4725, 2970, 1320, 375);
+    update = commandButton(client, "update", "Check for Update", 585, 2970, 2415, 375);
     Ok->setDefault(true);
     Ok->setFocus();
     connect(Ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -86,12 +87,12 @@ AboutD::AboutD(QWidget& mainWindow, InfoServices& services)
 void AboutD::buildCredits()
 {
     const auto centred = Qt::AlignHCenter;
-    QLabel* title = infoLabel(Mover, "Label1", "Korvalind 4.00", 945, 90, 4560, 465, kTitleBlue, centred);
+    QLabel* title = formLabel(Mover, "Label1", "Korvalind 4.00", 945, 90, 4560, 465, kTitleBlue, centred);
     QFont arial = withSize(title->font(), 18);
     arial.setFamilies({"Arial", "Liberation Sans"});
     arial.setBold(true);
     title->setFont(arial);
-    QLabel* by = infoLabel(Mover, "Label2", "by", 2835, 540, 780, 375, Qt::white, centred);
+    QLabel* by = formLabel(Mover, "Label2", "by", 2835, 540, 780, 375, Qt::white, centred);
     by->setFont(withSize(by->font(), 13.5));
 
     auto* logo = new QLabel(Mover);
@@ -99,10 +100,10 @@ void AboutD::buildCredits()
     logo->setPixmap(QPixmap(":/about-logo.png"));
     placeInTwips(logo, 720, 945, 5250, 900);
 
-    infoLabel(Mover, "Label3", "Copyright \u00a9 Pelmarsh Software", 1485, 1935, 3795, 285);
-    infoLabel(Mover, "Label4", "Korvalind is a trademark of Pelmarsh.", 1665, 2160, 3345, 285);
+    formLabel(Mover, "Label3", "Copyright \u00a9 Pelmarsh Software", 1485, 1935, 3795, 285);
+    formLabel(Mover, "Label4", "Korvalind is a trademark of Pelmarsh.", 1665, 2160, 3345, 285);
     line(Mover, "Line1", 0, 6615, 2520);
-    infoLabel(Mover, "Label5", "We would like to thank:", 0, 2655, 6630, 330, Qt::white, centred);
+    formLabel(Mover, "Label5", "We would like to thank:", 0, 2655, 6630, 330, Qt::white, centred);
 
     struct Credit {
         const char* name;
@@ -121,12 +122,12 @@ void AboutD::buildCredits()
         {"Label14", "Northmarsh Net", 4680, 3375, 1770, 285},
     };
     for (const Credit& c : thanks)
-        infoLabel(Mover, c.name, c.text, c.left, c.top, c.width, c.height, Qt::white, centred);
+        formLabel(Mover, c.name, c.text, c.left, c.top, c.width, c.height, Qt::white, centred);
 
     line(Mover, "Line2", 0, 6615, 3735);
-    infoLabel(Mover, "Label15", "You can always get the latest version of Korvalind from our web site at:", 135,
+    formLabel(Mover, "Label15", "You can always get the latest version of Korvalind from our web site at:", 135,
               3960, 5820, 330, Qt::white, centred);
-    QLabel* address = infoLabel(Mover, "Label16", webSiteAddress(), 1215, 4185, 4065, 285, kLinkCyan, centred);
+    QLabel* address = formLabel(Mover, "Label16", webSiteAddress(), 1215, 4185, 4065, 285, kLinkCyan, centred);
     QFont underlined = address->font();
     underlined.setUnderline(true);
     address->setFont(underlined);

@@ -11,7 +11,7 @@ namespace korv {
 
 struct InfoServices;
 
-class AboutD : public ModalBox {
+class AboutD : public NoEscapeDialog {
     Q_OBJECT
 public:
     // mainWindow is the window the update window takes the place of.

@@ -9,7 +9,7 @@ namespace korv {
 
 class Shell;
 
-class Quickhelp : public ModalBox {
+class Quickhelp : public NoEscapeDialog {
     Q_OBJECT
 public:
     Quickhelp(Shell& shell, QWidget* parent = nullptr);

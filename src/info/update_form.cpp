@@ -2,6 +2,7 @@
 
 #include "info/info_controls.h"
 #include "platform/ansi_text.h"
+#include "platform/app_look.h"
 #include "platform/ftp_control.h"
 #include "platform/twips.h"
 
@@ -26,9 +27,9 @@ FTPControl::FTPControl(QWidget& mainWindow, MessageBox& messages, std::unique_pt
     setWindowTitle("Freshwick ");
     setWindowIcon(QIcon(":/freshwick-icon.png"));
     fixClientSizeInTwips(this, 5130, 2865);
-    paintBlack(this);
+    setWhiteOnBlack(this, true);
 
-    currentstatuslabel = infoLabel(this, "currentstatuslabel", "Current Status:", 2160, 720, 2535, 255,
+    currentstatuslabel = formLabel(this, "currentstatuslabel", "Current Status:", 2160, 720, 2535, 255,
                                    Qt::white, Qt::AlignHCenter);
     status = new QLineEdit("Not Yet Implemented...", this);
     status->setObjectName("status");
@@ -39,7 +40,7 @@ FTPControl::FTPControl(QWidget& mainWindow, MessageBox& messages, std::unique_pt
     whiteOnBlack.setColor(QPalette::Text, Qt::white);
     status->setPalette(whiteOnBlack);
     placeInTwips(status, 1920, 960, 3015, 285);
-    Label1 = infoLabel(this, "Label1", "You must be online for this to work.", 1935, 1620, 3030, 240, Qt::white,
+    Label1 = formLabel(this, "Label1", "You must be online for this to work.", 1935, 1620, 3030, 240, Qt::white,
                        Qt::AlignHCenter);
     QFont bold = Label1->font();
     bold.setBold(true);
@@ -47,8 +48,8 @@ FTPControl::FTPControl(QWidget& mainWindow, MessageBox& messages, std::unique_pt
     fitLabelsToTheirWidth(*this);
 
     // Made in tab order: Exit first.
-    Exit = infoButton(this, "Exit", "Exit", 3840, 2280, 1095, 375);
-    checkforupdate = infoButton(this, "checkforupdate", "Check for Update", 1920, 2280, 1575, 375);
+    Exit = commandButton(this, "Exit", "Exit", 3840, 2280, 1095, 375);
+    checkforupdate = commandButton(this, "checkforupdate", "Check for Update", 1920, 2280, 1575, 375);
     checkforupdate->setEnabled(false);
     setTabOrder(Exit, checkforupdate);
     setTabOrder(checkforupdate, status);

@@ -2,7 +2,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/app_look.h"
-#include "platform/caption_label.h"
+#include "platform/form_controls.h"
 #include "platform/host_lookup.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
@@ -82,18 +82,18 @@ VerifyAllForm::~VerifyAllForm() = default;
 void VerifyAllForm::buildControls()
 {
     // Labels first: a text box drawn over a label's long caption area hides it.
-    Label1 = captionLabel(this, "Label1", "Current Server:", 135, 180, 1680, 330);
-    Label2 = captionLabel(this, "Label2", "Database IP:", 135, 540, 1095, 285);
-    Label3 = captionLabel(this, "Label3", "Resolved IP:", 3420, 540, 960, 285);
-    Label4 = captionLabel(this, "Label4", "Statistics (So Far):", 90, 990, 1320, 285);
-    Label6 = captionLabel(this, "Label6", "Total Entries:", 315, 1260, 1005, 240);
-    TotalEntries = captionLabel(this, "TotalEntries", "", 1710, 1260, 780, 240, Qt::AlignRight);
-    Label5 = captionLabel(this, "Label5", "Correct Entries:", 2700, 1260, 1140, 240);
-    CorrectEntries = captionLabel(this, "CorrectEntries", "", 4095, 1215, 780, 240, Qt::AlignRight);
-    Label7 = captionLabel(this, "Label7", "Corrected Entries:", 315, 1485, 1320, 240);
-    CorrectedEntries = captionLabel(this, "CorrectedEntries", "", 1710, 1485, 780, 240, Qt::AlignRight);
-    Label10 = captionLabel(this, "Label10", "Invalid Entries:", 2700, 1485, 1140, 195);
-    Invalid = captionLabel(this, "Invalid", "", 4095, 1485, 780, 240, Qt::AlignRight);
+    Label1 = formLabel(this, "Label1", "Current Server:", 135, 180, 1680, 330);
+    Label2 = formLabel(this, "Label2", "Database IP:", 135, 540, 1095, 285);
+    Label3 = formLabel(this, "Label3", "Resolved IP:", 3420, 540, 960, 285);
+    Label4 = formLabel(this, "Label4", "Statistics (So Far):", 90, 990, 1320, 285);
+    Label6 = formLabel(this, "Label6", "Total Entries:", 315, 1260, 1005, 240);
+    TotalEntries = formLabel(this, "TotalEntries", "", 1710, 1260, 780, 240, Qt::white, Qt::AlignRight);
+    Label5 = formLabel(this, "Label5", "Correct Entries:", 2700, 1260, 1140, 240);
+    CorrectEntries = formLabel(this, "CorrectEntries", "", 4095, 1215, 780, 240, Qt::white, Qt::AlignRight);
+    Label7 = formLabel(this, "Label7", "Corrected Entries:", 315, 1485, 1320, 240);
+    CorrectedEntries = formLabel(this, "CorrectedEntries", "", 1710, 1485, 780, 240, Qt::white, Qt::AlignRight);
+    Label10 = formLabel(this, "Label10", "Invalid Entries:", 2700, 1485, 1140, 195);
+    Invalid = formLabel(this, "Invalid", "", 4095, 1485, 780, 240, Qt::white, Qt::AlignRight);
 
     CServer = textBox(this, "CServer", 1260, 135);
     DIP = textBox(this, "DIP", 1260, 495);
@@ -103,9 +103,7 @@ void VerifyAllForm::buildControls()
     Line2 = line(this, "Line2", 4950, 900, 4950, 1755);
 
     // The only control that takes the focus; neither default nor Escape's button.
-    Cancel = new QPushButton("Cancel", this);
-    Cancel->setObjectName("Cancel");
-    placeInTwips(Cancel, 5220, 990, 1275, 645);
+    Cancel = commandButton(this, "Cancel", "Cancel", 5220, 990, 1275, 645);
     setFocusProxy(Cancel);
 }
 

@@ -3,7 +3,7 @@
 #include "maintenance/site_list_model.h"
 #include "maintenance/site_lists.h"
 #include "platform/app_look.h"
-#include "platform/caption_label.h"
+#include "platform/form_controls.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "platform/windows_directory.h"
@@ -19,17 +19,15 @@ namespace {
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, int left, int top)
 {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(name);
+    auto* b = commandButton(parent, name, caption, left, top, 855, 375);
     b->setAutoDefault(false); // the window has no default button: Enter presses none
-    placeInTwips(b, left, top, 855, 375);
     return b;
 }
 
 } // namespace
 
 ViewSitesForm::ViewSitesForm(QWidget& main, MessageBox& messages)
-    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    : NoEscapeDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                          | Qt::WindowCloseButtonHint)
     , messages_(messages)
     , siteNames_(new SiteListModel(this))
@@ -45,7 +43,7 @@ ViewSitesForm::ViewSitesForm(QWidget& main, MessageBox& messages)
 
 void ViewSitesForm::buildControls()
 {
-    Label1 = captionLabel(this, "Label1", "Current Servers:", 1080, 120, 1335, 255);
+    Label1 = formLabel(this, "Label1", "Current Servers:", 1080, 120, 1335, 255);
 
     Sitelist = new QListView(this);
     Sitelist->setObjectName("Sitelist");
@@ -55,7 +53,7 @@ void ViewSitesForm::buildControls()
     Sitelist->setUniformItemSizes(true); // a long list lays out at once
     placeInTwips(Sitelist, 120, 360, 3015, 3570);
 
-    Label2 = captionLabel(this, "Label2", "Functions", 3240, 120, 855, 255, Qt::AlignHCenter);
+    Label2 = formLabel(this, "Label2", "Functions", 3240, 120, 855, 255, Qt::white, Qt::AlignHCenter);
 
     Delete = button(this, "delete", "Delete", 3240, 480);
     Fix = button(this, "Fix", "Fix", 3240, 960);
@@ -89,16 +87,6 @@ void ViewSitesForm::deleteChosenName()
     siteNames_->removeName(row);
     // A second Delete must not take a row the user never picked.
     Sitelist->selectionModel()->clearCurrentIndex();
-}
-
-void ViewSitesForm::keyPressEvent(QKeyEvent* event)
-{
-    // No button is the cancel button: Escape does not close the window.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace korv

@@ -3,7 +3,7 @@
 // takes the chosen name's line out of the file. Shown modally over Main.
 #include "hosttable/hosts_file.h"
 
-#include <QDialog>
+#include "platform/form_controls.h"
 
 class QLabel;
 class QListView;
@@ -14,7 +14,7 @@ namespace korv {
 class MessageBox;
 class SiteListModel;
 
-class ViewSitesForm : public QDialog {
+class ViewSitesForm : public NoEscapeDialog {
     Q_OBJECT
 public:
     ViewSitesForm(QWidget& main, MessageBox& messages);
@@ -34,7 +34,6 @@ public:
     SiteListModel* siteNames() const { return siteNames_; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

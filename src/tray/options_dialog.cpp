@@ -20,7 +20,7 @@ std::int16_t valueOf(const QCheckBox* box)
 } // namespace
 
 OptionsD::OptionsD(Registry& registry, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+    : NoEscapeDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
     , registry_(registry)
 {
@@ -53,10 +53,8 @@ void OptionsD::buildControls()
     placeInTwips(Frame1, 120, 240, 3375, 1575);
 
     const auto button = [this](const char* name, int top) {
-        auto* b = new QPushButton(name, this);
-        b->setObjectName(name);
+        auto* b = commandButton(this, name, name, 3720, top, 975, 375);
         b->setAutoDefault(false); // no default button: Enter clicks nothing
-        placeInTwips(b, 3720, top, 975, 375);
         return b;
     };
     Save = button("Save", 240);
@@ -91,16 +89,6 @@ void OptionsD::Save_Click()
 {
     saveOptions(registry_, valueOf(Check1), valueOf(Check2));
     accept();
-}
-
-void OptionsD::keyPressEvent(QKeyEvent* event)
-{
-    // No cancel button: Escape does not close the dialog.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace korv

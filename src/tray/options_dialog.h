@@ -1,7 +1,7 @@
 #pragma once
 // The options dialog: two start-up choices, written to the registry by Save.
 // Each opening starts with both boxes clear; nothing reads the values back.
-#include <QDialog>
+#include "platform/form_controls.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -11,7 +11,7 @@ namespace korv {
 
 class Registry;
 
-class OptionsD : public QDialog {
+class OptionsD : public NoEscapeDialog {
     Q_OBJECT
 public:
     explicit OptionsD(Registry& registry, QWidget* parent = nullptr);
@@ -24,7 +24,6 @@ public:
     QPushButton* Defaults;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
