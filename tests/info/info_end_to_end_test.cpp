@@ -3,6 +3,7 @@
 // the update window in the main window's place. Screenshots go to
 // build/screenshots/.
 #include "child_process.h"
+#include "desktop_session.h"
 #include "file_bytes.h"
 #include "temp_dir.h"
 #include "xvfb_display.h"
@@ -25,80 +26,35 @@ namespace {
 constexpr const char* kSite = "https://www.korvalind.example/e2e";
 constexpr double kTwipsPerPixel = 15; // the X server's 96 dpi
 
-struct Geometry {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
 class InfoEndToEnd : public testing::Test {
 protected:
     void SetUp() override
     {
         if (!XvfbDisplay::available() || findProgram("xdotool").empty() || findProgram("convert").empty())
             GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is missing";
-        display_.emplace();
-        std::filesystem::create_directories(config_.path() / "korvalind");
-        writeBytes(config_.path() / "korvalind" / "korvalind.ini",
-                   "[hosts]\ndirectory=" + hosts_.str() + "\n[web]\nsite=" + kSite + "\n");
-        std::filesystem::permissions(runtime_.path(), std::filesystem::perms::owner_all);
+        desktop_.emplace(std::map<std::string, std::string>{{"web/site", kSite}});
         // Our own xdg-open, first on PATH, writes down what it is asked to open.
         writeBytes(bin_.path() / "xdg-open",
                    "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + (bin_.path() / "opened").string() + "'\n");
         std::filesystem::permissions(bin_.path() / "xdg-open", std::filesystem::perms::owner_all);
 
-        Environment env = display_->environment();
-        env["XDG_CONFIG_HOME"] = config_.str();
-        env["XDG_RUNTIME_DIR"] = runtime_.str();
-        env["PATH"] = bin_.str() + ":" + std::getenv("PATH");
-        program_ = std::make_unique<ChildProcess>(std::vector<std::string>{KORV_BINARY}, env,
-                                                  (runtime_.path() / "korvalind.log").string());
+        desktop_->startProgram(KORV_BINARY, {{"PATH", bin_.str() + ":" + std::getenv("PATH")}});
         ASSERT_TRUE(waitUntil([&] { return window("^Korvalind$").has_value(); }, 10s));
-        main_ = geometryOf(*window("^Korvalind$"));
+        main_ = desktop_->geometryOf(*window("^Korvalind$"));
         ASSERT_EQ(main_.width, 469); // 7035 twips at 96 dpi: the clicks below count on it
     }
 
-    CommandResult xdotool(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), "xdotool");
-        return runCommand(args, display_->environment());
-    }
-
-    // The ids of the program's visible windows whose name (or, with
-    // "--classname", class name) matches.
-    std::vector<std::string> windows(const std::string& pattern, const std::string& by = "--name")
-    {
-        std::istringstream ids(xdotool({"search", "--onlyvisible", by, pattern}).output);
-        std::vector<std::string> found;
-        for (std::string id; ids >> id;)
-            found.push_back(id);
-        return found;
-    }
     std::optional<std::string> window(const std::string& name)
     {
-        const auto found = windows(name);
+        const auto found = desktop_->windows(name);
         return found.size() == 1 ? std::optional(found[0]) : std::nullopt;
-    }
-
-    Geometry geometryOf(const std::string& id)
-    {
-        std::istringstream shell(xdotool({"getwindowgeometry", "--shell", id}).output);
-        Geometry g;
-        for (std::string line; std::getline(shell, line);) {
-            const auto eq = line.find('=');
-            const std::string key = line.substr(0, eq);
-            const int value = eq == std::string::npos ? 0 : std::stoi(line.substr(eq + 1));
-            if (key == "X") g.x = value;
-            if (key == "Y") g.y = value;
-            if (key == "WIDTH") g.width = value;
-            if (key == "HEIGHT") g.height = value;
-        }
-        return g;
     }
 
     // The program's visible window of this size (the about box has no title).
     std::optional<Geometry> windowOfSize(int width, int height)
     {
-        for (const auto& id : windows("^korvalind$", "--classname"))
-            if (const Geometry g = geometryOf(id); g.width == width && g.height == height)
+        for (const auto& id : desktop_->windows("^korvalind$", "--classname"))
+            if (const Geometry g = desktop_->geometryOf(id); g.width == width && g.height == height)
                 return g;
         return std::nullopt;
     }
@@ -106,27 +62,19 @@ protected:
     // Clicks the point (in twips) of a window's client area.
     void clickAt(const Geometry& window, int twipsX, int twipsY)
     {
-        const auto x = window.x + static_cast<int>(std::lround(twipsX / kTwipsPerPixel));
-        const auto y = window.y + static_cast<int>(std::lround(twipsY / kTwipsPerPixel));
-        ASSERT_EQ(xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}).exitCode, 0);
+        ASSERT_TRUE(desktop_->click(window.x + static_cast<int>(std::lround(twipsX / kTwipsPerPixel)),
+                                    window.y + static_cast<int>(std::lround(twipsY / kTwipsPerPixel))));
     }
 
-    std::string screenshot(const std::string& name)
-    {
-        std::filesystem::create_directories(KORV_SCREENSHOT_DIR);
-        const std::string file = std::string(KORV_SCREENSHOT_DIR) + "/" + name;
-        EXPECT_TRUE(display_->screenshot(file));
-        return file;
-    }
+    void screenshot(const std::string& name) { EXPECT_TRUE(desktop_->screenshot(KORV_SCREENSHOT_DIR, name)); }
 
     // The raw pixels of a part of the screen, as they are now.
     std::string pixels(const Geometry& area)
     {
-        const std::string file = (runtime_.path() / "probe.png").string();
-        display_->screenshot(file);
+        desktop_->screenshot(probes_.str(), "probe.png");
         const std::string crop = std::to_string(area.width) + "x" + std::to_string(area.height) + "+"
                                + std::to_string(area.x) + "+" + std::to_string(area.y);
-        return runCommand({"convert", file, "-crop", crop, "+repage", "rgb:-"}).output;
+        return runCommand({"convert", probes_.str() + "/probe.png", "-crop", crop, "+repage", "rgb:-"}).output;
     }
 
     std::vector<std::string> opened()
@@ -155,7 +103,7 @@ protected:
     // CPU time the program has used so far, in seconds.
     double cpuSeconds()
     {
-        std::ifstream stat("/proc/" + std::to_string(program_->pid()) + "/stat");
+        std::ifstream stat("/proc/" + std::to_string(desktop_->program().pid()) + "/stat");
         std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
         std::istringstream fields(text.substr(text.rfind(')') + 2));
         std::string field;
@@ -166,9 +114,8 @@ protected:
         return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
     }
 
-    std::optional<XvfbDisplay> display_;
-    TempDir config_, runtime_, hosts_, bin_;
-    std::unique_ptr<ChildProcess> program_;
+    TempDir bin_, probes_;
+    std::optional<DesktopSession> desktop_;
     Geometry main_;
 };
 
@@ -179,7 +126,7 @@ TEST_F(InfoEndToEnd, QuickHelpLinksAndTheWebSiteButtonOpenThePages)
     clickAt(main_, 3690 + 525, 2250 + 187); // Help
     std::optional<std::string> help;
     ASSERT_TRUE(waitUntil([&] { return (help = window("^Korvalind Quick Help$")).has_value(); }, 10s));
-    const Geometry box = geometryOf(*help);
+    const Geometry box = desktop_->geometryOf(*help);
     screenshot("quick-help.png");
 
     clickAt(box, 2775, 1665 + 127); // the link "Bug Reporting Page"
@@ -188,7 +135,7 @@ TEST_F(InfoEndToEnd, QuickHelpLinksAndTheWebSiteButtonOpenThePages)
     ASSERT_TRUE(waitUntil([&] { return opened().size() == 2; }, 10s));
     EXPECT_TRUE(window("^Korvalind Quick Help$"));
     clickAt(box, 4440 + 487, 2160 + 187); // Ok
-    ASSERT_TRUE(waitUntil([&] { return windows("^Korvalind Quick Help$").empty(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return desktop_->windows("^Korvalind Quick Help$").empty(); }, 10s));
 
     clickAt(main_, 3690 + 525, 2700 + 187); // Web Site
     ASSERT_TRUE(waitUntil([&] { return opened().size() == 3; }, 10s));
@@ -233,12 +180,13 @@ TEST_F(InfoEndToEnd, UpdateWindowTakesTheMainWindowsPlace)
     const Geometry about = openAbout(viewport);
     clickAt(about, 15 + 585 + 1207, 15 + 2970 + 187); // Check for Update, inside the border
     std::optional<std::string> update;
-    ASSERT_TRUE(waitUntil(
-        [&] { return (update = window("^Freshwick $")).has_value() && windows("^Korvalind$").empty(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] {
+        return (update = window("^Freshwick $")).has_value() && desktop_->windows("^Korvalind$").empty();
+    }, 10s));
     EXPECT_FALSE(windowOfSize(472, 231));
     screenshot("update-window.png");
 
-    clickAt(geometryOf(*update), 3840 + 547, 2280 + 187); // Exit
-    ASSERT_TRUE(waitUntil([&] { return windows("^Freshwick $").empty() && window("^Korvalind$"); }, 10s));
+    clickAt(desktop_->geometryOf(*update), 3840 + 547, 2280 + 187); // Exit
+    ASSERT_TRUE(waitUntil([&] { return desktop_->windows("^Freshwick $").empty() && window("^Korvalind$"); }, 10s));
     EXPECT_FALSE(windowOfSize(472, 231));
 }

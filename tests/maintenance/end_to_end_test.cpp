@@ -3,11 +3,10 @@
 // server, Cancel ends it, and SIGTERM in the middle of a run loses no line.
 // Screenshots of both windows go to the build folder.
 #include "child_process.h"
+#include "desktop_session.h"
 #include "dnsmasq_server.h"
 #include "file_bytes.h"
 #include "fixed_head.h"
-#include "test_settings.h"
-#include "xvfb_display.h"
 
 #include <gtest/gtest.h>
 
@@ -36,61 +35,41 @@ constexpr Spot kVerifyAllCancel{390, 87};
 // its settings pointing at a temporary hosts folder and the given DNS server.
 class RunningProgram {
 public:
-    RunningProgram(const std::string& hosts, const std::string& dnsServer)
-        : settings_({{"dns/servers", dnsServer}})
+    RunningProgram(const std::string& hosts, const std::string& dnsServer) : desktop_({{"dns/servers", dnsServer}})
     {
-        writeBytes(settings_.hostsPath(), hosts);
-        Environment env = display_.environment();
-        if (!findProgram("openbox").empty()) {
-            windowManager_.emplace(std::vector<std::string>{"openbox", "--sm-disable"}, env);
-            waitUntil([&] { return !x({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).output.empty()
-                                   && x({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).output.find("window id")
-                                          != std::string::npos; },
-                      5s);
-        }
-        program_.emplace(std::vector<std::string>{KORV_BINARY}, env, logFile());
+        writeBytes(hostsPath(), hosts);
+        if (!findProgram("openbox").empty())
+            desktop_.startWindowManager();
+        desktop_.startProgram(KORV_BINARY);
     }
 
-    std::string hostsPath() const { return settings_.hostsPath(); }
+    std::string hostsPath() const { return desktop_.hostsPath(); }
     // Verify All deletes the file at its opening; until its first check there is none.
     std::string hosts() const
     {
         return std::filesystem::exists(hostsPath()) ? readBytes(hostsPath()) : "<no hosts file>";
     }
-    ChildProcess& program() { return *program_; }
+    ChildProcess& program() { return desktop_.program(); }
 
     // The id of the shown window whose caption is exactly `caption`, "" if none.
     std::string window(const std::string& caption)
     {
-        const auto found = x({"xdotool", "search", "--onlyvisible", "--name", "^" + caption + "$"});
-        return found.output.substr(0, found.output.find('\n'));
+        const auto found = desktop_.windows(pattern(caption));
+        return found.empty() ? "" : found.front();
     }
-    std::string waitForWindow(const std::string& caption)
-    {
-        std::string id;
-        waitUntil([&] { return !(id = window(caption)).empty(); }, 10s);
-        return id;
-    }
+    std::string waitForWindow(const std::string& caption) { return desktop_.waitForWindow(pattern(caption), 10s); }
     void click(const std::string& caption, Spot spot)
     {
         const std::string id = waitForWindow(caption);
         ASSERT_FALSE(id.empty()) << caption << " is not shown";
-        x({"xdotool", "mousemove", "--window", id, std::to_string(spot.x), std::to_string(spot.y), "click", "1"});
+        desktop_.xdotool({"mousemove", "--window", id, std::to_string(spot.x), std::to_string(spot.y), "click", "1"});
     }
-    void screenshot(const std::string& name)
-    {
-        std::filesystem::create_directories(KORV_SCREENSHOT_DIR);
-        EXPECT_TRUE(display_.screenshot(std::string(KORV_SCREENSHOT_DIR) + "/" + name));
-    }
+    void screenshot(const std::string& name) { EXPECT_TRUE(desktop_.screenshot(KORV_SCREENSHOT_DIR, name)); }
 
 private:
-    CommandResult x(const std::vector<std::string>& argv) { return runCommand(argv, display_.environment(), 10s); }
-    std::string logFile() const { return (settings_.hostsDir().path() / "korvalind.log").string(); }
+    static std::string pattern(const std::string& caption) { return "^" + caption + "$"; }
 
-    XvfbDisplay display_;
-    TestSettings settings_;
-    std::optional<ChildProcess> windowManager_;
-    std::optional<ChildProcess> program_;
+    DesktopSession desktop_;
 };
 
 class EndToEnd : public testing::Test {

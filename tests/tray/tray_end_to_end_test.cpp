@@ -3,17 +3,14 @@
 // click and its menu's Restore and Exit do what a user expects. Screenshots go
 // to the build folder's screenshots/.
 #include "child_process.h"
+#include "desktop_session.h"
 #include "free_port.h"
-#include "temp_dir.h"
-#include "test_settings.h"
-#include "xvfb_display.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,14 +18,12 @@ namespace korv {
 namespace {
 
 using namespace std::chrono_literals;
+using test::Geometry;
 using test::runCommand;
 using test::waitUntil;
 
-struct Geometry {
-    int x = 0, y = 0, width = 0, height = 0;
-    std::string centreX() const { return std::to_string(x + width / 2); }
-    std::string centreY() const { return std::to_string(y + height / 2); }
-};
+std::string centreX(const Geometry& g) { return std::to_string(g.x + g.width / 2); }
+std::string centreY(const Geometry& g) { return std::to_string(g.y + g.height / 2); }
 
 class TrayEndToEnd : public ::testing::Test {
 protected:
@@ -37,9 +32,8 @@ protected:
         for (const char* program : {"Xvfb", "trayer", "xdotool", "xprop", "import"})
             if (test::findProgram(program).empty())
                 GTEST_SKIP() << program << " is not installed";
-        display_ = std::make_unique<test::XvfbDisplay>();
-        settings_.set("dns/servers", "127.0.0.1:" + std::to_string(test::freeLoopbackPort()));
-        std::filesystem::create_directories(KORV_SCREENSHOT_DIR);
+        desktop_.emplace(std::map<std::string, std::string>{
+            {"dns/servers", "127.0.0.1:" + std::to_string(test::freeLoopbackPort())}});
     }
 
     // The desktop's notification area, ready once its panel is shown.
@@ -48,34 +42,21 @@ protected:
         trayer_ = std::make_unique<test::ChildProcess>(
             std::vector<std::string>{"trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
                                      "--height", "32", "--SetDockType", "true", "--SetPartialStrut", "true"},
-            display_->environment());
-        ASSERT_TRUE(waitUntil([&] { return !search({"--onlyvisible", "--classname", "panel"}).empty(); }, 10s));
+            desktop_->display().environment());
+        ASSERT_TRUE(waitUntil([&] { return !desktop_->windows("panel", "--classname").empty(); }, 10s));
     }
 
     void startProgram()
     {
-        test::Environment env = display_->environment();
-        env["XDG_CONFIG_HOME"] = settings_.configHome();
-        env["XDG_RUNTIME_DIR"] = runtime_.str();
-        env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=/nonexistent/korvalind-test-bus"; // no desktop bus: X11 tray
-        program_ = std::make_unique<test::ChildProcess>(std::vector<std::string>{KORV_BINARY}, env,
-                                                        runtime_.str() + "/korvalind.log");
+        // No desktop bus: the icon goes to the X11 notification area.
+        desktop_->startProgram(
+            KORV_BINARY, {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/korvalind-test-bus"}});
         ASSERT_TRUE(waitUntil([&] { return programWindows().size() == 1; }, 10s));
         main_ = programWindows().front();
     }
 
-    std::vector<std::string> search(const std::vector<std::string>& terms)
-    {
-        std::vector<std::string> argv{"xdotool", "search"};
-        argv.insert(argv.end(), terms.begin(), terms.end());
-        std::istringstream out(runCommand(argv, display_->environment()).output);
-        std::vector<std::string> ids;
-        for (std::string id; out >> id;)
-            ids.push_back(id);
-        return ids;
-    }
     // The program's shown windows: the main window, the icon, a menu, a tip.
-    std::vector<std::string> programWindows() { return search({"--onlyvisible", "--class", "korvalind"}); }
+    std::vector<std::string> programWindows() { return desktop_->windows("korvalind", "--class"); }
     bool mainShown()
     {
         const auto ids = programWindows();
@@ -84,7 +65,7 @@ protected:
     std::string windowType(const std::string& id) { return property(id, "_NET_WM_WINDOW_TYPE"); }
     std::string property(const std::string& id, const char* name)
     {
-        return runCommand({"xprop", "-id", id, name}, display_->environment()).output;
+        return runCommand({"xprop", "-id", id, name}, desktop_->display().environment()).output;
     }
     // A shown window of the program that is neither Main nor one of `skip`.
     std::string otherWindow(const std::vector<std::string>& skip = {})
@@ -101,33 +82,8 @@ protected:
                 return id;
         return "";
     }
-    Geometry geometry(const std::string& id)
-    {
-        std::istringstream out(
-            runCommand({"xdotool", "getwindowgeometry", "--shell", id}, display_->environment()).output);
-        Geometry g;
-        for (std::string line; std::getline(out, line);) {
-            const auto eq = line.find('=');
-            if (eq == std::string::npos)
-                continue;
-            const std::string key = line.substr(0, eq);
-            const int value = std::stoi(line.substr(eq + 1));
-            if (key == "X") g.x = value;
-            if (key == "Y") g.y = value;
-            if (key == "WIDTH") g.width = value;
-            if (key == "HEIGHT") g.height = value;
-        }
-        return g;
-    }
-    void xdotool(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), "xdotool");
-        ASSERT_EQ(runCommand(args, display_->environment()).exitCode, 0);
-    }
-    void screenshot(const std::string& name)
-    {
-        EXPECT_TRUE(display_->screenshot(std::string(KORV_SCREENSHOT_DIR) + "/" + name));
-    }
+    void xdotool(std::vector<std::string> args) { ASSERT_EQ(desktop_->xdotool(std::move(args)).exitCode, 0); }
+    void screenshot(const std::string& name) { EXPECT_TRUE(desktop_->screenshot(KORV_SCREENSHOT_DIR, name)); }
 
     // Presses Tray (6525, 0, 495 x 240 twips on Main, 15 twips a pixel on
     // Xvfb's 96 dpi) and waits for Main to
@@ -142,8 +98,8 @@ protected:
     // Right-clicks the icon; the menu is the window that opens, unless a tip.
     std::string openMenu(const std::string& icon)
     {
-        const Geometry g = geometry(icon);
-        xdotool({"mousemove", g.centreX(), g.centreY(), "click", "3"});
+        const Geometry g = desktop_->geometryOf(icon);
+        xdotool({"mousemove", centreX(g), centreY(g), "click", "3"});
         std::string menu;
         EXPECT_TRUE(waitUntil([&] {
             menu = otherWindow({icon, windowOfType("_NET_WM_WINDOW_TYPE_TOOLTIP")});
@@ -151,13 +107,13 @@ protected:
         }, 10s));
         return menu;
     }
-    bool skipsTaskbar() { return property(main_, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos; }
+    bool skipsTaskbar()
+    {
+        return property(main_, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos;
+    }
 
-    test::TestSettings settings_;
-    test::TempDir runtime_;
-    std::unique_ptr<test::XvfbDisplay> display_;
+    std::optional<test::DesktopSession> desktop_;
     std::unique_ptr<test::ChildProcess> trayer_;
-    std::unique_ptr<test::ChildProcess> program_;
     std::string main_;
 };
 
@@ -171,8 +127,8 @@ TEST_F(TrayEndToEnd, DoubleClickOnTheIconBringsMainBack)
     screenshot("tray-icon.png");
 
     // Pointing at the icon shows its tip.
-    const Geometry g = geometry(icon);
-    xdotool({"mousemove", g.centreX(), g.centreY()});
+    const Geometry g = desktop_->geometryOf(icon);
+    xdotool({"mousemove", centreX(g), centreY(g)});
     EXPECT_TRUE(waitUntil([&] { return !windowOfType("_NET_WM_WINDOW_TYPE_TOOLTIP").empty(); }, 10s));
     screenshot("tray-icon-tip.png");
 
@@ -188,7 +144,7 @@ TEST_F(TrayEndToEnd, DoubleClickOnTheIconBringsMainBack)
     xdotool({"mousemove", "--window", main_, "100", "30", "click", "1"});
     xdotool({"key", "Return"});
     EXPECT_TRUE(waitUntil([&] { return programWindows().size() == 2; }, 10s));
-    EXPECT_TRUE(program_->running());
+    EXPECT_TRUE(desktop_->program().running());
 }
 
 TEST_F(TrayEndToEnd, MenuRestoreBringsMainBackAndTheTrayWorksAgain)
@@ -202,8 +158,8 @@ TEST_F(TrayEndToEnd, MenuRestoreBringsMainBackAndTheTrayWorksAgain)
         ASSERT_FALSE(menu.empty());
         if (trip == 1)
             screenshot("tray-menu.png");
-        const Geometry m = geometry(menu);
-        xdotool({"mousemove", m.centreX(), std::to_string(m.y + m.height / 4), "click", "1"});
+        const Geometry m = desktop_->geometryOf(menu);
+        EXPECT_TRUE(desktop_->click(m.x + m.width / 2, m.y + m.height / 4));
         ASSERT_TRUE(waitUntil([&] { return mainShown() && programWindows().size() == 1; }, 10s)) << "trip " << trip;
         EXPECT_FALSE(skipsTaskbar());
     }
@@ -217,9 +173,9 @@ TEST_F(TrayEndToEnd, MenuExitEndsTheProgram)
     ASSERT_FALSE(icon.empty());
     const std::string menu = openMenu(icon);
     ASSERT_FALSE(menu.empty());
-    const Geometry m = geometry(menu);
-    xdotool({"mousemove", m.centreX(), std::to_string(m.y + m.height * 3 / 4), "click", "1"});
-    EXPECT_EQ(program_->waitForExit(10s), 0);
+    const Geometry m = desktop_->geometryOf(menu);
+    EXPECT_TRUE(desktop_->click(m.x + m.width / 2, m.y + m.height * 3 / 4));
+    EXPECT_EQ(desktop_->program().waitForExit(10s), 0);
     EXPECT_TRUE(waitUntil([&] { return programWindows().empty(); }, 10s));
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+// A private desktop for driving the real program as a user would: an X server
+// of its own, a window manager when a test wants one, and the program under
+// test with its own settings and runtime folder. Windows are found and driven
+// with xdotool.
+#include "child_process.h"
+#include "temp_dir.h"
+#include "test_settings.h"
+#include "xvfb_display.h"
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korv::test {
+
+// A window's client area on the screen, in pixels.
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class DesktopSession {
+public:
+    // Starts the X server and writes the program's settings (see TestSettings).
+    explicit DesktopSession(const std::map<std::string, std::string>& settings = {});
+
+    // Starts openbox and waits until it has taken charge of the screen.
+    void startWindowManager();
+    // Starts the program on this display with XDG_CONFIG_HOME at the settings,
+    // a private XDG_RUNTIME_DIR and the extra variables; its output goes to a
+    // log in the runtime folder.
+    ChildProcess& startProgram(const std::string& binary, const Environment& extraEnv = {});
+    ChildProcess& program() { return *program_; }
+
+    const XvfbDisplay& display() const { return display_; }
+    std::string hostsPath() const { return settings_.hostsPath(); }
+
+    CommandResult xdotool(std::vector<std::string> args) const;
+    // The ids of the visible windows whose name (or what `by` names, such as
+    // "--class") matches the pattern.
+    std::vector<std::string> windows(const std::string& pattern, const std::string& by = "--name") const;
+    // The first visible window whose name matches, once there is one; "" if
+    // none shows before the deadline.
+    std::string waitForWindow(const std::string& pattern, std::chrono::milliseconds deadline) const;
+    Geometry geometryOf(const std::string& id) const;
+    // A left click at a point of the screen; false when xdotool failed.
+    bool click(int x, int y) const;
+    // Saves the whole screen as dir/name, making the folder when needed.
+    bool screenshot(const std::string& dir, const std::string& name) const;
+
+private:
+    XvfbDisplay display_;
+    TestSettings settings_;
+    TempDir runtime_;
+    std::optional<ChildProcess> windowManager_;
+    std::optional<ChildProcess> program_;
+};
+
+} // namespace korv::test
