@@ -19,7 +19,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false); // hidden windows keep the program alive
     korv::applyApplicationLook(app);
 
-    korv::CaresLookup lookup(korv::settings::dnsServers());
+    korv::CaresLookup lookup(korv::settings::dnsServers); // nothing is read before a lookup
     korv::QtMessageBox messages;
     korv::MainForm mainForm(lookup, messages);
     korv::DesktopShell shell;

@@ -12,7 +12,7 @@ namespace {
 std::optional<std::string_view> secondPiece(std::string_view line, std::vector<std::string_view>& pieces)
 {
     try {
-        ParseStringViews(pieces, line, " ");
+        ParseString(pieces, line, " ");
     } catch (const std::overflow_error&) {
         // A line of more than 32,767 pieces: the pieces found so far still name it.
     }

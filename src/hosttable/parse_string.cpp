@@ -6,8 +6,8 @@
 
 namespace korv {
 
-std::int16_t ParseStringViews(std::vector<std::string_view>& SubStrs, std::string_view SrcStr,
-                              std::string_view Delimiter)
+std::int16_t ParseString(std::vector<std::string_view>& SubStrs, std::string_view SrcStr,
+                         std::string_view Delimiter)
 {
     if (Delimiter.empty())
         throw std::invalid_argument("ParseString: empty delimiter");
@@ -43,21 +43,6 @@ std::int16_t ParseStringViews(std::vector<std::string_view>& SubStrs, std::strin
         SubStrs.push_back(SrcStr.substr(start, end - start));
         return count;
     }
-}
-
-std::int16_t ParseString(std::vector<std::string>& SubStrs, std::string SrcStr,
-                         std::string Delimiter)
-{
-    std::vector<std::string_view> views;
-    std::int16_t count = 0;
-    try {
-        count = ParseStringViews(views, SrcStr, Delimiter);
-    } catch (const std::overflow_error&) {
-        SubStrs.assign(views.begin(), views.end());
-        throw;
-    }
-    SubStrs.assign(views.begin(), views.end());
-    return count;
 }
 
 } // namespace korv

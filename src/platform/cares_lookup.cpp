@@ -168,6 +168,11 @@ bool isQueryableHostName(const std::string& name)
 }
 
 CaresLookup::CaresLookup(std::string servers, std::chrono::milliseconds deadline)
+    : CaresLookup([servers = std::move(servers)] { return servers; }, deadline)
+{
+}
+
+CaresLookup::CaresLookup(std::function<std::string()> servers, std::chrono::milliseconds deadline)
     : servers_(std::move(servers))
     , deadline_(deadline)
 {
@@ -191,7 +196,7 @@ std::string CaresLookup::LookupResult()
     const auto end = Clock::now() + deadline_;
     Outcome outcome;
     {
-        Channel channel = openChannel(name_, servers_, deadline_);
+        Channel channel = openChannel(name_, servers_(), deadline_);
         ares_query(channel.get(), name_.c_str(), C_IN, T_A, onAnswer, &outcome);
         runUntilDone(name_, channel.get(), outcome, end);
     }

@@ -5,6 +5,7 @@
 #include "platform/host_lookup.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace korv {
@@ -15,6 +16,9 @@ public:
     // system's resolver configuration. deadline bounds one whole lookup.
     explicit CaresLookup(std::string servers,
                          std::chrono::milliseconds deadline = std::chrono::milliseconds(4000));
+    // The servers asked anew for every lookup, so a changed setting counts at once.
+    explicit CaresLookup(std::function<std::string()> servers,
+                         std::chrono::milliseconds deadline = std::chrono::milliseconds(4000));
 
     void LookupName(const std::string& name) override;
     void LookupFlag(bool flag) override;
@@ -22,7 +26,7 @@ public:
     std::string LookupResult() override;
 
 private:
-    std::string servers_;
+    std::function<std::string()> servers_;
     std::chrono::milliseconds deadline_;
     std::string name_;
 };

@@ -22,7 +22,7 @@ class ParseStringCases : public testing::TestWithParam<SplitCase> {};
 TEST_P(ParseStringCases, GivesEveryPieceBetweenDelimiters)
 {
     const SplitCase& c = GetParam();
-    std::vector<std::string> subs(10, "stale");
+    std::vector<std::string_view> subs(10, "stale");
     const auto count = ParseString(subs, c.src, c.delimiter);
     EXPECT_EQ(count, static_cast<std::int16_t>(c.pieces.size()));
     ASSERT_EQ(subs.size(), c.pieces.size() + 1);
@@ -57,9 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParseString, OverflowsPast32767PiecesKeepingThoseFound)
 {
-    std::vector<std::string> subs;
-    EXPECT_EQ(ParseString(subs, std::string(32766, ' '), " "), 32767);
-    EXPECT_THROW(ParseString(subs, std::string(32767, ' '), " "), std::overflow_error);
+    std::vector<std::string_view> subs;
+    const std::string fits(32766, ' ');
+    const std::string overflows(32767, ' ');
+    EXPECT_EQ(ParseString(subs, fits, " "), 32767);
+    EXPECT_THROW(ParseString(subs, overflows, " "), std::overflow_error);
     EXPECT_EQ(subs.size(), 32768u);
 }
 
@@ -92,7 +94,7 @@ TEST(ParseString, AgreesWithTheWrappedSearchOnShortTexts)
         std::string delimiter = text(3);
         if (delimiter.empty())
             delimiter = "a";
-        std::vector<std::string> subs;
+        std::vector<std::string_view> subs;
         const auto count = ParseString(subs, src, delimiter);
         const auto expected = wrappedSplit(src, delimiter);
         ASSERT_EQ(std::vector<std::string>(subs.begin() + 1, subs.end()), expected) << src << " / " << delimiter;
@@ -102,7 +104,7 @@ TEST(ParseString, AgreesWithTheWrappedSearchOnShortTexts)
 
 TEST(ParseString, RefusesAnEmptyDelimiter)
 {
-    std::vector<std::string> subs;
+    std::vector<std::string_view> subs;
     EXPECT_THROW(ParseString(subs, "a b", ""), std::invalid_argument);
 }
 
