@@ -49,7 +49,8 @@ void BM_SiteListsLoad(benchmark::State& state)
     test::TestSettings settings;
     rewriteHostsFile(settings.hostsPath(), bench::generatedHostLines());
     for (auto _ : state) {
-        const SiteLists lists = loadSiteLists(settings.hostsPath());
+        SiteLists lists;
+        loadSiteLists([&] { return settings.hostsPath(); }, lists);
         benchmark::DoNotOptimize(lists.names.data());
     }
 }

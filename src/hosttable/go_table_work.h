@@ -1,7 +1,7 @@
 #pragma once
-// Go's work on the table, apart from the window: read the hosts file into the
-// sorted list, take the name's entry out, look the name up (Add/Fix) and add
-// its new entry, and write the file again.
+// Go's work on the table, apart from the window: look the name up (Add/Fix),
+// then, holding the hosts lock, read the hosts file into the sorted list,
+// take the name's entry out, add its new entry and write the file again.
 #include "hosttable/sorted_host_list.h"
 #include "platform/host_lookup.h"
 #include "platform/message_box.h"
@@ -16,14 +16,18 @@ enum class GoMode { AddFix, Delete };
 struct GoContext {
     HostLookup& lookup;
     MessageBox& messages;
-    // Gives the hosts file's path; asked anew for every open of the file.
+    // Gives the hosts file's path; asked anew at every run. May raise
+    // SettingsError.
     std::function<std::string()> hostsPath;
 };
 
 // Runs with a name that is not empty. `hosts` is the window's sorted list,
-// emptied and filled anew here. A name that does not resolve, or whose lookup
-// fails, gives "Could not resolve <name>" and leaves the file as it was; a
-// rewrite that fails is reported and leaves the file as it was.
+// emptied and filled anew here. The name is looked up before the file is
+// read, so a slow lookup leaves no stale copy of the file to write back. A
+// name that does not resolve gives "Could not resolve <name>"; a lookup that
+// failed adds the reason on a second line. A file that cannot be read, a
+// rewrite that fails and a setting that cannot be used are reported. In each
+// of these cases the file stays as it was.
 void goTableWork(const std::string& name, GoMode mode, SortedHostList& hosts, GoContext& context);
 
 } // namespace korv

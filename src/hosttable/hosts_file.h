@@ -2,6 +2,8 @@
 // The hosts file: where it lies, reading it a line at a time, and writing it
 // again whole from a host list. Lines are kept as raw bytes and never
 // re-encoded.
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,24 +21,39 @@ inline constexpr const char* kFixedFirstLines[3] = {
 // The hosts file inside the given directory (the directory as GetWinDir gives it).
 std::string hostsFilePath(const std::string& directory);
 
-// Appends every line of the file to `lines`, first to last. A line ends at CR,
-// which one LF may follow; a lone LF stays in the line. Returns false, adding
-// nothing, when the file cannot be opened.
-bool readHostsFile(const std::string& path, HostLines& lines);
+// The folder that holds the file at `path`.
+std::string folderOf(const std::string& path);
 
-struct WriteOutcome {
+// How a read or a rewrite went: fine, or failed for the system's reason.
+struct FileOutcome {
     bool ok = true;
-    std::string reason; // the system's reason when !ok
+    std::string reason;
 };
 
-// Replaces the file's content by the lines, each ending in CR LF. The new
-// content goes to a temporary file in the same directory that is then renamed
-// over the old one, so a failure at any point leaves the old file whole.
-// Where a rename cannot work (the file is a mount point, or the directory is
-// not writable but the file is) the file is written in place.
-WriteOutcome rewriteHostsFile(const std::string& path, const HostLines& lines);
+// A failed outcome whose reason is the system's text for the errno value.
+FileOutcome systemFailure(int error);
 
-// The text shown when a rewrite failed.
-std::string hostsWriteFailureMessage(const std::string& path, const WriteOutcome& outcome);
+// Appends every line of the file to `lines`, first to last. A line ends at
+// CR LF, at a lone CR or at a lone LF. A missing file reads as an empty one.
+// Anything else that keeps the file from being read whole (no permission, a
+// directory or other non-regular file in its place, an I/O error) fails,
+// adding nothing.
+FileOutcome readHostsFile(const std::string& path, HostLines& lines);
+
+// Replaces the file's content by the lines, each ending in CR LF, in the
+// order given, run after run. The new content goes to a temporary file in
+// the same directory that is renamed over the old one, so a failure at any
+// point, a kill included, leaves the old file whole. Where the file cannot be
+// replaced (it is a mount point, the directory does not let us create files,
+// or the new file could not be given the old one's owner) it is overwritten
+// in place, which also leaves the old bytes when it fails. A link is followed
+// and stays a link. Callers hold a HostsFileLock.
+FileOutcome rewriteHostsFile(const std::string& path,
+                             std::initializer_list<std::span<const std::string>> runs);
+FileOutcome rewriteHostsFile(const std::string& path, const HostLines& lines);
+
+// The texts shown when a read or a rewrite failed.
+std::string hostsReadFailureMessage(const std::string& path, const FileOutcome& outcome);
+std::string hostsWriteFailureMessage(const std::string& path, const FileOutcome& outcome);
 
 } // namespace korv

@@ -12,8 +12,13 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char* argv[])
 {
+    // A hosts file grown past the file-size limit is a write error that Go
+    // and Verify All report, not the end of the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Korvalind");
     QApplication::setQuitOnLastWindowClosed(false); // hidden windows keep the program alive

@@ -14,7 +14,7 @@ namespace korv {
 
 std::unique_ptr<HostLookup> settingsDnsLookup()
 {
-    return std::make_unique<CaresLookup>(settings::dnsServers());
+    return std::make_unique<CaresLookup>(settings::dnsServers);
 }
 
 void connectMaintenanceButtons(MainForm& main, MessageBox& messages, LookupFactory makeLookup)
@@ -25,7 +25,10 @@ void connectMaintenanceButtons(MainForm& main, MessageBox& messages, LookupFacto
     QObject::connect(main.Verify, &QPushButton::clicked, &main, [&main, &messages, makeLookup, verifyAll] {
         if (!*verifyAll) {
             *verifyAll = new VerifyAllForm(main, makeLookup(), messages);
-            (*verifyAll)->Form_Load();
+            if (!(*verifyAll)->Form_Load()) {
+                (*verifyAll)->close(); // Main stays: the run never started
+                return;
+            }
         }
         CenterForm(**verifyAll);
         (*verifyAll)->show();

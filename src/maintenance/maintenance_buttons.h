@@ -12,7 +12,7 @@ class MessageBox;
 // Makes the lookup control a Verify All window uses for its run.
 using LookupFactory = std::function<std::unique_ptr<HostLookup>()>;
 
-// A lookup through the DNS servers of the settings as they are at the call.
+// A lookup through the DNS servers of the settings, read anew at each lookup.
 std::unique_ptr<HostLookup> settingsDnsLookup();
 
 void connectMaintenanceButtons(MainForm& main, MessageBox& messages,

@@ -1,7 +1,9 @@
 #include "maintenance/site_lists.h"
 
+#include "hosttable/hosts_file_lock.h"
 #include "hosttable/name_search.h"
 #include "hosttable/sorted_host_list.h"
+#include "platform/settings_error.h"
 
 #include <algorithm>
 
@@ -19,30 +21,39 @@ HostLines listedNames(const HostLines& fileLines)
     return names;
 }
 
-SiteLists loadSiteLists(const std::string& path)
+FailureText loadSiteLists(const HostsPath& hostsPath, SiteLists& lists)
 {
-    SiteLists lists;
-    HostLines firstRead;
-    readHostsFile(path, firstRead);
-    lists.names = listedNames(firstRead);
-    readHostsFile(path, lists.hosts);
-    return lists;
+    try {
+        const std::string path = hostsPath();
+        const HostsFileLock lock(path);
+        HostLines read;
+        if (const FileOutcome outcome = readHostsFile(path, read); !outcome.ok)
+            return hostsReadFailureMessage(path, outcome);
+        lists.names = listedNames(read);
+        lists.hosts = std::move(read);
+    } catch (const SettingsError& error) {
+        return error.what();
+    }
+    return std::nullopt;
 }
 
-WriteFailure deleteSite(HostLines& hosts, const std::string& name, const std::string& path)
+FailureText deleteSite(const std::string& name, const HostsPath& hostsPath, HostLines& hosts)
 {
-    const auto found = findLineByName(hosts, name);
-    std::string removed;
-    if (found) {
-        removed = std::move(hosts[*found]);
-        hosts.erase(hosts.begin() + static_cast<std::ptrdiff_t>(*found));
+    try {
+        const std::string path = hostsPath();
+        const HostsFileLock lock(path);
+        HostLines lines;
+        if (const FileOutcome outcome = readHostsFile(path, lines); !outcome.ok)
+            return hostsReadFailureMessage(path, outcome);
+        if (const auto found = findLineByName(lines, name))
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*found));
+        if (const FileOutcome outcome = rewriteHostsFile(path, lines); !outcome.ok)
+            return hostsWriteFailureMessage(path, outcome);
+        hosts = std::move(lines);
+    } catch (const SettingsError& error) {
+        return error.what();
     }
-    const WriteOutcome outcome = rewriteHostsFile(path, hosts);
-    if (outcome.ok)
-        return std::nullopt;
-    if (found)
-        hosts.insert(hosts.begin() + static_cast<std::ptrdiff_t>(*found), std::move(removed));
-    return hostsWriteFailureMessage(path, outcome);
+    return std::nullopt;
 }
 
 } // namespace korv

@@ -2,8 +2,9 @@
 // View Sites' work on the table, apart from its window: the names it lists and
 // the lines it keeps, and the deletion of a name's line.
 #include "hosttable/hosts_file.h"
-#include "maintenance/write_failure.h"
+#include "maintenance/failure_text.h"
 
+#include <functional>
 #include <string>
 
 namespace korv {
@@ -13,18 +14,23 @@ struct SiteLists {
     HostLines hosts; // every line of the file, in file order
 };
 
+// Gives the hosts file's path; may raise SettingsError.
+using HostsPath = std::function<std::string()>;
+
 // The host names of the lines from the fourth on (their second blank-separated
 // piece, which may be empty), in the order of a sorted list box. Lines without
 // a second piece are not listed.
 HostLines listedNames(const HostLines& fileLines);
 
-// The opening: the names from one read of the file, the lines from a second.
-// A file that cannot be read gives two empty lists.
-SiteLists loadSiteLists(const std::string& path);
+// The opening: both lists from one read of the file. On a failure the lists
+// stay empty.
+FailureText loadSiteLists(const HostsPath& hostsPath, SiteLists& lists);
 
-// Takes the first line, searched from the file's first line, whose host name
-// equals `name` exactly out of `hosts` and writes the file again from `hosts`
-// in its own order. When the write fails `hosts` is left as it was.
-WriteFailure deleteSite(HostLines& hosts, const std::string& name, const std::string& path);
+// Reads the file again, so that lines others added meanwhile stay, takes its
+// first line, searched from the file's first line, whose host name equals
+// `name` exactly out, and writes the file again in its own order. `hosts`
+// then holds what the file holds; on a failure it and the file stay as they
+// were.
+FailureText deleteSite(const std::string& name, const HostsPath& hostsPath, HostLines& hosts);
 
 } // namespace korv

@@ -74,7 +74,7 @@ VerifyAllForm::VerifyAllForm(QWidget& main, std::unique_ptr<HostLookup> lookup, 
     Timer->setObjectName("Timer");
     Timer->setInterval(kCheckIntervalMs);
     connect(Timer, &QTimer::timeout, this, &VerifyAllForm::tick);
-    connect(Cancel, &QPushButton::clicked, this, &VerifyAllForm::cancelRun);
+    connect(Cancel, &QPushButton::clicked, this, &VerifyAllForm::close);
 }
 
 VerifyAllForm::~VerifyAllForm() = default;
@@ -107,14 +107,19 @@ void VerifyAllForm::buildControls()
     setFocusProxy(Cancel);
 }
 
-void VerifyAllForm::Form_Load()
+bool VerifyAllForm::Form_Load()
 {
-    run_.load();
+    if (const FailureText failure = run_.load()) {
+        messages_.show(*failure);
+        unloaded_ = true; // nothing to carry back: the file is as it was
+        return false;
+    }
     // A table without entries has nothing to wait for: it ends at once.
     if (run_.entriesLeft() == 0)
         Timer->setInterval(0);
     Timer->start();
     showCounts();
+    return true;
 }
 
 void VerifyAllForm::showCounts()
@@ -129,18 +134,20 @@ void VerifyAllForm::showCounts()
 void VerifyAllForm::tick()
 {
     Timer->stop();
-    const CheckOutcome outcome = run_.checkNext(*GetHst1);
-    if (outcome.entry) {
-        DIP->setText(fromAnsi(outcome.entry->storedAddress));
-        CServer->setText(fromAnsi(outcome.entry->server));
-        RIP->setText(fromAnsi(outcome.entry->resolved));
+    if (const auto next = run_.nextEntry()) {
+        DIP->setText(fromAnsi(next->storedAddress));
+        CServer->setText(fromAnsi(next->server));
+        repaint(); // the user sees what is being looked up while the lookup runs
     }
+    const CheckOutcome outcome = run_.checkNext(*GetHst1);
+    if (outcome.entry)
+        RIP->setText(fromAnsi(outcome.entry->resolved));
     showCounts();
 
     // The message boxes below run their own event loop, in which the system
     // may close (and delete) this window; touch nothing after them unless it lives.
-    if (outcome.writeFailure) {
-        messages_.show(*outcome.writeFailure); // the run stays stopped; Cancel writes again
+    if (outcome.failure) {
+        messages_.show(*outcome.failure); // the run stays stopped; the file holds every line
         return;
     }
     if (outcome.complete) {
@@ -153,30 +160,19 @@ void VerifyAllForm::tick()
     Timer->start();
 }
 
-void VerifyAllForm::cancelRun()
-{
-    Timer->stop();
-    if (const WriteFailure failure = run_.cancel()) {
-        messages_.show(*failure); // every line stays in memory; Cancel tries again
-        return;
-    }
-    close();
-}
-
 void VerifyAllForm::closeEvent(QCloseEvent* event)
 {
     if (!unloaded_) {
-        // Closed by its close box or by the system before the run ended: the
-        // lines still to verify go back into the file, as Cancel puts them.
+        // Cancel, the close box or the system before the run ended: the lines
+        // still to verify go back into the file, as Cancel puts them. Should
+        // that write fail, the file still holds every line from the last
+        // write that worked, so the window goes all the same.
+        unloaded_ = true;
         Timer->stop();
         if (!run_.settled()) {
-            if (const WriteFailure failure = run_.cancel()) {
+            if (const FailureText failure = run_.cancel())
                 messages_.show(*failure);
-                event->ignore(); // stay open rather than lose the lines
-                return;
-            }
         }
-        unloaded_ = true;
         main_.show();
     }
     event->accept();

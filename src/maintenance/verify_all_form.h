@@ -27,8 +27,10 @@ public:
     VerifyAllForm(QWidget& main, std::unique_ptr<HostLookup> lookup, MessageBox& messages);
     ~VerifyAllForm() override;
 
-    // The opening: reads and deletes the hosts file, starts the timer, sets the counts.
-    void Form_Load();
+    // The opening: reads the hosts file, starts the timer, sets the counts.
+    // When the file cannot be read or written the user is told and false
+    // comes back: the window is not to be shown, and closing it writes nothing.
+    bool Form_Load();
     // One check: the handler of Timer.
     void tick();
 
@@ -59,7 +61,6 @@ protected:
 private:
     void buildControls();
     void showCounts();
-    void cancelRun();
 
     QWidget& main_;
     MessageBox& messages_;

@@ -1,11 +1,12 @@
 #include "maintenance/verify_run.h"
 
+#include "hosttable/hosts_file_lock.h"
 #include "hosttable/name_search.h"
 #include "platform/host_lookup.h"
+#include "platform/settings_error.h"
 
 #include <algorithm>
 #include <iterator>
-#include <unistd.h>
 
 namespace korv {
 
@@ -25,6 +26,12 @@ bool isEntry(const std::string& line)
     return name && !name->empty();
 }
 
+CheckedEntry entryOf(const std::string& line)
+{
+    // Piece 1 is the text before the first blank, piece 2 the host name.
+    return {*hostNameOf(line), line.substr(0, line.find(' ')), {}};
+}
+
 } // namespace
 
 bool isRefusedAddress(const std::string& address)
@@ -37,12 +44,20 @@ VerifyRun::VerifyRun(std::function<std::string()> hostsPath)
 {
 }
 
-void VerifyRun::load()
+FailureText VerifyRun::load()
 {
+    std::string path;
     HostLines read;
-    const std::string path = hostsPath_();
-    readHostsFile(path, read); // a missing file reads as an empty one
-    ::unlink(path.c_str());    // a file that cannot be deleted stays until the first check replaces it
+    try {
+        path = hostsPath_();
+    } catch (const SettingsError& error) {
+        return error.what();
+    }
+    {
+        const HostsFileLock lock(path);
+        if (const FileOutcome outcome = readHostsFile(path, read); !outcome.ok)
+            return hostsReadFailureMessage(path, outcome);
+    }
 
     HostLines kept(std::begin(kFixedFirstLines), std::end(kFixedFirstLines));
     for (std::size_t i = 0; i < read.size(); ++i) {
@@ -60,17 +75,22 @@ void VerifyRun::load()
     verified_.assign(std::move(kept));
     counts_ = {};
     counts_.total = toVerify_.size();
+    return rewrite();
+}
+
+std::optional<CheckedEntry> VerifyRun::nextEntry() const
+{
+    if (next_ == toVerify_.size())
+        return std::nullopt;
+    return entryOf(toVerify_[next_]);
 }
 
 CheckOutcome VerifyRun::checkNext(HostLookup& lookup)
 {
     CheckOutcome outcome;
     if (next_ < toVerify_.size()) {
-        const std::string& line = toVerify_[next_++];
-        CheckedEntry entry;
-        // Piece 1 is the text before the first blank, piece 2 the host name.
-        entry.storedAddress = line.substr(0, line.find(' '));
-        entry.server = *hostNameOf(line);
+        std::string& line = toVerify_[next_];
+        CheckedEntry entry = entryOf(line);
         try {
             const std::string resolved = hostLookup(lookup, entry.server);
             ++(resolved == entry.storedAddress ? counts_.correct : counts_.corrected);
@@ -82,16 +102,20 @@ CheckOutcome VerifyRun::checkNext(HostLookup& lookup)
                 verified_.add(resolved + " " + entry.server);
             }
         } catch (const LookupError&) {
-            verified_.add(line); // no answer says nothing about the entry: keep it
+            verified_.add(std::move(line)); // no answer says nothing about the entry: keep it
+        } catch (const SettingsError& error) {
+            outcome.failure = error.what();
+            return outcome;
         }
+        ++next_;
         outcome.entry = std::move(entry);
     }
-    outcome.writeFailure = rewrite();
+    outcome.failure = rewrite();
     outcome.complete = settled();
     return outcome;
 }
 
-WriteFailure VerifyRun::cancel()
+FailureText VerifyRun::cancel()
 {
     if (entriesLeft() > 0) {
         // One sort instead of one insertion per line keeps a large file quick;
@@ -105,13 +129,21 @@ WriteFailure VerifyRun::cancel()
     return rewrite();
 }
 
-WriteFailure VerifyRun::rewrite()
+FailureText VerifyRun::rewrite()
 {
-    const std::string path = hostsPath_();
-    const WriteOutcome outcome = rewriteHostsFile(path, verified_.lines());
-    fileHoldsVerified_ = outcome.ok;
-    if (!outcome.ok)
-        return hostsWriteFailureMessage(path, outcome);
+    fileHoldsVerified_ = false;
+    try {
+        const std::string path = hostsPath_();
+        const HostsFileLock lock(path);
+        const std::span<const std::string> unchecked(toVerify_.begin() + static_cast<std::ptrdiff_t>(next_),
+                                                     toVerify_.end());
+        const FileOutcome outcome = rewriteHostsFile(path, {verified_.lines(), unchecked});
+        if (!outcome.ok)
+            return hostsWriteFailureMessage(path, outcome);
+    } catch (const SettingsError& error) {
+        return error.what();
+    }
+    fileHoldsVerified_ = true;
     return std::nullopt;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// Verify All's work on the table, apart from its window: the opening reads the
-// hosts file and deletes it; each check takes the next entry, looks its name up
-// again and rewrites the file from the lines verified so far; Cancel carries
-// the entries not yet checked back as they were read.
+// Verify All's work on the table, apart from its window: the opening reads
+// the hosts file; each check takes the next entry, looks its name up again
+// and rewrites the file; Cancel carries the entries not yet checked into the
+// rebuilt list as they were read. Every rewrite writes every line: the lines
+// verified so far, then those still to check, so the file on disk never
+// lacks a line, whenever the run stops.
 #include "hosttable/hosts_file.h"
 #include "hosttable/sorted_host_list.h"
-#include "maintenance/write_failure.h"
+#include "maintenance/failure_text.h"
 
 #include <cstddef>
 #include <functional>
@@ -23,7 +25,8 @@ struct VerifyCounts {
     std::size_t invalid = 0;   // the resolved address was refused
 };
 
-// What the window shows of the entry a check took.
+// What the window shows of an entry: before its lookup the name and the
+// stored address, afterwards also what was resolved.
 struct CheckedEntry {
     std::string server;        // the host name
     std::string storedAddress; // the address the file gave it
@@ -31,31 +34,38 @@ struct CheckedEntry {
 };
 
 struct CheckOutcome {
-    std::optional<CheckedEntry> entry; // none when no entry was left to check
-    WriteFailure writeFailure;
-    bool complete = false; // every entry checked and the file holds them all
+    std::optional<CheckedEntry> entry; // none when no entry was checked
+    FailureText failure;               // the run cannot go on: tell the user
+    bool complete = false;             // every entry checked and the file holds them all
 };
 
 class VerifyRun {
 public:
-    // hostsPath gives the hosts file's path; asked anew for every use of the file.
+    // hostsPath gives the hosts file's path, asked anew for every use of the
+    // file; it may raise SettingsError.
     explicit VerifyRun(std::function<std::string()> hostsPath);
 
     // The opening. The fixed first lines seed Verified. Lines that will not be
     // looked up (those among the first three that are not fixed first lines,
     // and later lines that carry no host name, comments among them) join
-    // Verified as read; the entries wait in file order.
-    void load();
+    // Verified as read; the entries wait in file order. The file is written
+    // once as the run now holds it. A failure means the run cannot start; the
+    // file is then as it was.
+    FailureText load();
+
+    // The entry the next check takes, as the window shows it before the lookup.
+    std::optional<CheckedEntry> nextEntry() const;
 
     // Takes the next entry, looks it up and rewrites the file. A definite
     // answer is counted: a refused address drops the entry, any other puts it
     // back with that address. A lookup that failed is no answer: the entry goes
-    // back as read and nothing is counted. With no entry left it only rewrites.
+    // back as read and nothing is counted. A setting that cannot be used
+    // leaves the entry waiting. With no entry left it only rewrites.
     CheckOutcome checkNext(HostLookup& lookup);
 
     // Carries every entry not yet checked into Verified as read, then rewrites
     // the whole file; called again after a failure it writes again.
-    WriteFailure cancel();
+    FailureText cancel();
 
     std::size_t entriesLeft() const { return toVerify_.size() - next_; }
     // Nothing left to check or carry, and the file holds every line.
@@ -64,7 +74,7 @@ public:
     const SortedHostList& Verified() const { return verified_; }
 
 private:
-    WriteFailure rewrite();
+    FailureText rewrite();
 
     std::function<std::string()> hostsPath_;
     HostLines toVerify_; // the entries read, in file order; those before next_ are taken

@@ -61,9 +61,20 @@ void ViewSitesForm::buildControls()
     // Tab order follows creation: Sitelist, delete, Fix, ok.
 }
 
+namespace {
+
+std::string hostsPath()
+{
+    return hostsFilePath(GetWinDir());
+}
+
+} // namespace
+
 void ViewSitesForm::Form_Load()
 {
-    SiteLists lists = loadSiteLists(hostsFilePath(GetWinDir()));
+    SiteLists lists;
+    if (const FailureText failure = loadSiteLists(hostsPath, lists))
+        messages_.show(*failure); // the window opens with empty lists: nothing to delete
     hosts = std::move(lists.hosts);
     siteNames_->setNames(std::move(lists.names));
     // No row is chosen until the user picks one; without this the list would
@@ -80,7 +91,7 @@ void ViewSitesForm::deleteChosenName()
         return;
     }
     const int row = current.row();
-    if (const WriteFailure failure = deleteSite(hosts, siteNames_->nameAt(row), hostsFilePath(GetWinDir()))) {
+    if (const FailureText failure = deleteSite(siteNames_->nameAt(row), hostsPath, hosts)) {
         messages_.show(*failure);
         return;
     }

@@ -1,21 +1,12 @@
 #pragma once
 // The program's settings: one INI file in the user's config folder,
 // $XDG_CONFIG_HOME/korvalind/korvalind.ini (~/.config/korvalind/korvalind.ini).
+#include "platform/settings_error.h"
+
 #include <QString>
 #include <QVariant>
 
-#include <stdexcept>
 #include <string>
-
-namespace korv {
-
-// A setting the program cannot use; what() is the whole text to show the user.
-class SettingsError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-} // namespace korv
 
 namespace korv::settings {
 

@@ -1,5 +1,7 @@
 #include "hosttable/go_table_work.h"
 
+#include "platform/settings_error.h"
+
 #include "file_bytes.h"
 #include "fixed_head.h"
 #include "recording_message_box.h"
@@ -8,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 
 using namespace korv;
@@ -86,7 +90,7 @@ const GoCase kCases[] = {
      {"Could not resolve gone.test"}},
     {"a failed lookup is no address, never 0.0.0.0", GoMode::AddFix, "alpha.test",
      kFixedHead + "192.0.2.7 alpha.test\r\n", {{"alpha.test", test::ScriptedLookup::kFail}},
-     kFixedHead + "192.0.2.7 alpha.test\r\n", {"Could not resolve alpha.test"}},
+     kFixedHead + "192.0.2.7 alpha.test\r\n", {"Could not resolve alpha.test\nscripted failure for alpha.test"}},
     {"no hosts file: add creates it with the entry alone", GoMode::AddFix, "alpha.test", std::nullopt,
      {{"alpha.test", "192.0.2.7"}}, "192.0.2.7 alpha.test\r\n", {}},
     {"delete removes the entry", GoMode::Delete, "alpha.test",
@@ -98,6 +102,11 @@ const GoCase kCases[] = {
     {"delete without a hosts file creates it empty", GoMode::Delete, "alpha.test", std::nullopt, {}, "", {}},
     {"bytes outside UTF-8 survive", GoMode::Delete, "x",
      kFixedHead + "10.0.0.1 caf\xe9\r\n", {}, kFixedHead + "10.0.0.1 caf\xe9\r\n", {}},
+    {"LF line ends: fix replaces the stale line", GoMode::AddFix, "alpha.test",
+     "127.0.0.1 localhost\n192.0.2.1 alpha.test\n", {{"alpha.test", "192.0.2.7"}},
+     "127.0.0.1 localhost\r\n192.0.2.7 alpha.test\r\n", {}},
+    {"LF line ends: delete removes the line", GoMode::Delete, "alpha.test",
+     "127.0.0.1 localhost\n192.0.2.1 alpha.test\n", {}, "127.0.0.1 localhost\r\n", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, GoTableWork, testing::ValuesIn(kCases),
@@ -118,21 +127,60 @@ TEST(GoLookupExchange, WritesNameFlagAndModeBeforeReadingTheResult)
                                                       "LookupMode=1", "LookupResult"}));
 }
 
-TEST(GoWriteFailure, IsReportedWithPathAndReasonInBothModes)
+TEST(GoFailures, AreReportedWithPathAndReasonAndWriteNothing)
 {
     test::TempDir dir;
-    const std::string path = hostsFilePath((dir.path() / "no-such-folder").string());
-    for (GoMode mode : {GoMode::AddFix, GoMode::Delete}) {
-        test::ScriptedLookup lookup;
-        lookup.answers["alpha.test"] = "192.0.2.7";
-        test::RecordingMessageBox box;
-        GoContext context{lookup, box, [&] { return path; }};
-        SortedHostList hosts;
-        goTableWork("alpha.test", mode, hosts, context);
-        ASSERT_EQ(box.shown.size(), 1u);
-        EXPECT_EQ(box.shown[0].text,
-                  "The hosts file " + path + " could not be written: No such file or directory");
+    const std::string missing = hostsFilePath((dir.path() / "no-such-folder").string());
+    const std::string folderInPlace = hostsFilePath(dir.str());
+    std::filesystem::create_directory(folderInPlace);
+    const struct {
+        std::function<std::string()> path;
+        std::string message;
+    } cases[] = {
+        {[&] { return missing; }, "The hosts file " + missing + " could not be written: No such file or directory"},
+        {[&] { return folderInPlace; }, "The hosts file " + folderInPlace + " could not be read: Is a directory"},
+        {[]() -> std::string { throw SettingsError("hosts/directory is not absolute"); },
+         "hosts/directory is not absolute"},
+    };
+    for (const auto& c : cases) {
+        for (GoMode mode : {GoMode::AddFix, GoMode::Delete}) {
+            test::ScriptedLookup lookup;
+            lookup.answers["alpha.test"] = "192.0.2.7";
+            test::RecordingMessageBox box;
+            GoContext context{lookup, box, c.path};
+            SortedHostList hosts;
+            goTableWork("alpha.test", mode, hosts, context);
+            ASSERT_EQ(box.shown.size(), 1u);
+            EXPECT_EQ(box.shown[0].text, c.message);
+        }
     }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_TRUE(std::filesystem::is_directory(folderInPlace));
+}
+
+// Go looks the name up before it reads the file, so a line another program
+// writes while the lookup waits is kept.
+TEST(GoOrder, ALineAddedDuringTheLookupStays)
+{
+    test::TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    writeBytes(path, kFixedHead);
+    struct SlowLookup : test::ScriptedLookup {
+        std::string path;
+        std::string LookupResult() override
+        {
+            writeBytes(path, kFixedHead + "10.0.0.5 other.test\r\n");
+            return ScriptedLookup::LookupResult();
+        }
+    } lookup;
+    lookup.path = path;
+    lookup.answers["alpha.test"] = "192.0.2.7";
+    test::RecordingMessageBox box;
+    GoContext context{lookup, box, [&] { return path; }};
+    SortedHostList hosts;
+    goTableWork("alpha.test", GoMode::AddFix, hosts, context);
+    EXPECT_TRUE(box.shown.empty());
+    EXPECT_EQ(readBytes(path), kFixedHead + "10.0.0.5 other.test\r\n192.0.2.7 alpha.test\r\n");
 }
 
 } // namespace

@@ -24,7 +24,7 @@ struct ReadCase {
     HostLines lines;
 };
 
-TEST(HostsFileRead, SplitsAtCarriageReturnsAndKeepsBytes)
+TEST(HostsFileRead, SplitsAtEveryKindOfLineEndAndKeepsBytes)
 {
     const ReadCase cases[] = {
         {"CR LF ends", "A\r\nB\r\n", {"A", "B"}},
@@ -32,8 +32,11 @@ TEST(HostsFileRead, SplitsAtCarriageReturnsAndKeepsBytes)
         {"two line ends", "A\r\n\r\n", {"A", ""}},
         {"one line end alone", "\r\n", {""}},
         {"empty file", "", {}},
-        {"LF alone ends no line", "A\nB\n", {"A\nB\n"}},
+        {"LF ends", "A\nB\n", {"A", "B"}},
+        {"two LF ends", "A\n\n", {"A", ""}},
         {"CR alone ends a line", "A\rB", {"A", "B"}},
+        {"LF then CR are two ends", "A\n\rB", {"A", "", "B"}},
+        {"mixed ends, line by line", "A\nB\r\nC\rD\n\nE", {"A", "B", "C", "D", "", "E"}},
         {"empty line inside", "A\r\n\r\nB\r\n", {"A", "", "B"}},
         {"any bytes kept", std::string("\xe9t\xe9\t\0x \xff\r\n", 10), {std::string("\xe9t\xe9\t\0x \xff", 8)}},
     };
@@ -42,18 +45,18 @@ TEST(HostsFileRead, SplitsAtCarriageReturnsAndKeepsBytes)
     for (const auto& c : cases) {
         writeBytes(path, c.bytes);
         HostLines lines{"kept"};
-        EXPECT_TRUE(readHostsFile(path, lines)) << c.what;
+        EXPECT_TRUE(readHostsFile(path, lines).ok) << c.what;
         HostLines expected{"kept"};
         expected.insert(expected.end(), c.lines.begin(), c.lines.end());
         EXPECT_EQ(lines, expected) << c.what;
     }
 }
 
-TEST(HostsFileRead, MissingFileAddsNothing)
+TEST(HostsFileRead, MissingFileReadsAsEmpty)
 {
     TempDir dir;
     HostLines lines{"kept"};
-    EXPECT_FALSE(readHostsFile(hostsFilePath(dir.str()), lines));
+    EXPECT_TRUE(readHostsFile(hostsFilePath(dir.str()), lines).ok);
     EXPECT_EQ(lines, HostLines{"kept"});
 }
 
@@ -90,7 +93,7 @@ TEST(HostsFileRewrite, FailureToOpenReportsTheReasonAndWritesNothing)
 {
     TempDir dir;
     const std::string path = hostsFilePath((dir.path() / "missing-folder").string());
-    const WriteOutcome outcome = rewriteHostsFile(path, {"A"});
+    const FileOutcome outcome = rewriteHostsFile(path, {"A"});
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.reason, "No such file or directory");
     EXPECT_EQ(hostsWriteFailureMessage(path, outcome),
@@ -111,7 +114,7 @@ TEST(HostsFileRewrite, WriteErrorLeavesTheOldFileWhole)
     rlimit tiny = old;
     tiny.rlim_cur = 64;
     ::setrlimit(RLIMIT_FSIZE, &tiny);
-    const WriteOutcome outcome = rewriteHostsFile(path, HostLines(100, "10.0.0.2 beta.example"));
+    const FileOutcome outcome = rewriteHostsFile(path, HostLines(100, "10.0.0.2 beta.example"));
     ::setrlimit(RLIMIT_FSIZE, &old);
 
     EXPECT_FALSE(outcome.ok);
@@ -130,7 +133,7 @@ TEST(HostsFileRewrite, WritesInPlaceWhenTheFolderIsLocked)
     const std::string path = hostsFilePath(dir.str());
     writeBytes(path, "old\r\n");
     ::chmod(dir.path().c_str(), 0555);
-    const WriteOutcome outcome = rewriteHostsFile(path, {"new"});
+    const FileOutcome outcome = rewriteHostsFile(path, {"new"});
     ::chmod(dir.path().c_str(), 0755);
     EXPECT_TRUE(outcome.ok) << outcome.reason;
     EXPECT_EQ(readBytes(path), "new\r\n");

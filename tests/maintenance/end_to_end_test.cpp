@@ -104,8 +104,11 @@ TEST_F(EndToEnd, ViewSitesDeletesTheChosenNameThenVerifyAllRunsAndIsCancelled)
     EXPECT_FALSE(korvalind.waitForWindow("Korvalind - Verify All").empty());
     EXPECT_TRUE(korvalind.window("Korvalind").empty()); // Main hidden while it runs
     // The first check corrects beta; the second would leave www as it is, and
-    // the third, 1.5 s later still, would drop nosuch.
-    EXPECT_TRUE(waitUntil([&] { return korvalind.hosts() == kFixedHead + "10.0.0.2 beta.test\r\n"; }, 10s))
+    // the third, 1.5 s later still, would drop nosuch. The lines still to
+    // check stay in the file behind those checked.
+    EXPECT_TRUE(waitUntil([&] { return korvalind.hosts() == kFixedHead + "10.0.0.2 beta.test\r\n"
+                                           "192.0.2.7 www.test\r\n10.0.0.3 nosuch.test\r\n10.0.0.5 keep.test\r\n"; },
+                          10s))
         << korvalind.hosts();
     korvalind.screenshot("verify-all.png");
     korvalind.click("Korvalind - Verify All", kVerifyAllCancel);
@@ -126,7 +129,7 @@ TEST_F(EndToEnd, SigtermInTheMiddleOfVerifyAllKeepsEveryLine)
                              dns->serverSpec());
     korvalind.click("Korvalind", kMainVerifyAll);
     ASSERT_FALSE(korvalind.waitForWindow("Korvalind - Verify All").empty());
-    ASSERT_TRUE(waitUntil([&] { return korvalind.hosts() != "<no hosts file>"; }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return korvalind.hosts().find("192.0.2.7 alpha.test") != std::string::npos; }, 10s));
 
     ::kill(korvalind.program().pid(), SIGTERM);
 
@@ -134,6 +137,24 @@ TEST_F(EndToEnd, SigtermInTheMiddleOfVerifyAllKeepsEveryLine)
     EXPECT_EQ(korvalind.hosts(), kFixedHead +
                                      "\r\n# a note\r\n10.0.0.3 nosuch.test\r\n10.0.0.9 beta.test other\r\n"
                                      "192.0.2.7 alpha.test\r\n");
+}
+
+// However the program dies during a run, no line leaves the file.
+TEST_F(EndToEnd, SigkillDuringVerifyAllKeepsEveryLine)
+{
+    const std::string entries = "192.0.2.1 alpha.test\r\n10.0.0.3 nosuch.test\r\n10.0.0.9 beta.test\r\n";
+    RunningProgram korvalind(kFixedHead + entries, dns->serverSpec());
+    korvalind.click("Korvalind", kMainVerifyAll);
+    ASSERT_FALSE(korvalind.waitForWindow("Korvalind - Verify All").empty());
+
+    ::kill(korvalind.program().pid(), SIGKILL);
+    korvalind.program().waitForExit(10s);
+
+    // Killed before the first check, or just after it (alpha then has its new address).
+    const std::string after = korvalind.hosts();
+    EXPECT_TRUE(after == kFixedHead + entries
+                || after == kFixedHead + "192.0.2.7 alpha.test\r\n10.0.0.3 nosuch.test\r\n10.0.0.9 beta.test\r\n")
+        << after;
 }
 
 } // namespace

@@ -62,7 +62,8 @@ TEST(SiteListsLoad, ListsTheSecondFieldOfEveryLineFromTheFourthOn)
         const std::string path = hostsFilePath(dir.str());
         if (c.file)
             writeBytes(path, *c.file);
-        const SiteLists lists = loadSiteLists(path);
+        SiteLists lists;
+        EXPECT_FALSE(loadSiteLists([&] { return path; }, lists)) << c.what;
         EXPECT_EQ(lists.names, c.names) << c.what;
         EXPECT_EQ(lists.hosts, c.hosts) << c.what;
     }
@@ -98,9 +99,10 @@ TEST(SiteListsDelete, TakesTheFirstMatchingLineAndKeepsTheFileOrder)
     for (const auto& c : cases) {
         test::TempDir dir;
         const std::string path = hostsFilePath(dir.str());
-        HostLines hosts = c.hosts;
+        ASSERT_TRUE(rewriteHostsFile(path, c.hosts).ok);
+        HostLines hosts;
         for (const auto& name : c.names)
-            EXPECT_FALSE(deleteSite(hosts, name, path)) << c.what;
+            EXPECT_FALSE(deleteSite(name, [&] { return path; }, hosts)) << c.what;
         EXPECT_EQ(readBytes(path), c.after) << c.what;
         HostLines written;
         readHostsFile(path, written);
@@ -108,16 +110,47 @@ TEST(SiteListsDelete, TakesTheFirstMatchingLineAndKeepsTheFileOrder)
     }
 }
 
-TEST(SiteListsDelete, AFailedWriteIsReportedAndChangesNothing)
+// Delete works on the file as it is at the click: a name another program
+// added after the window opened stays.
+TEST(SiteListsDelete, ReadsTheFileAgainFirst)
 {
     test::TempDir dir;
-    const std::string path = hostsFilePath((dir.path() / "gone").string());
+    const std::string path = hostsFilePath(dir.str());
+    writeBytes(path, kFixedHead + "10.0.0.1 a.test\r\n");
+    SiteLists lists;
+    ASSERT_FALSE(loadSiteLists([&] { return path; }, lists));
+    writeBytes(path, kFixedHead + "10.0.0.1 a.test\r\n10.0.0.2 added.test\n");
+
+    EXPECT_FALSE(deleteSite("a.test", [&] { return path; }, lists.hosts));
+    EXPECT_EQ(readBytes(path), kFixedHead + "10.0.0.2 added.test\r\n");
+    EXPECT_EQ(lists.hosts, withHead({"10.0.0.2 added.test"}));
+}
+
+TEST(SiteListsDelete, AFailureIsReportedAndChangesNothing)
+{
+    test::TempDir dir;
     const HostLines before = withHead({"10.0.0.1 a.test", "10.0.0.2 b.test"});
-    HostLines hosts = before;
-    EXPECT_EQ(deleteSite(hosts, "a.test", path),
-              "The hosts file " + path + " could not be written: No such file or directory");
-    EXPECT_EQ(hosts, before);
-    EXPECT_FALSE(std::filesystem::exists(path));
+    {
+        const std::string path = hostsFilePath((dir.path() / "gone").string());
+        HostLines hosts = before;
+        EXPECT_EQ(deleteSite("a.test", [&] { return path; }, hosts),
+                  "The hosts file " + path + " could not be written: No such file or directory");
+        EXPECT_EQ(hosts, before);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    {
+        const std::string path = hostsFilePath(dir.str());
+        std::filesystem::create_directory(path);
+        HostLines hosts = before;
+        EXPECT_EQ(deleteSite("a.test", [&] { return path; }, hosts),
+                  "The hosts file " + path + " could not be read: Is a directory");
+        EXPECT_EQ(hosts, before);
+        SiteLists lists;
+        EXPECT_EQ(loadSiteLists([&] { return path; }, lists),
+                  "The hosts file " + path + " could not be read: Is a directory");
+        EXPECT_TRUE(lists.names.empty() && lists.hosts.empty());
+        EXPECT_TRUE(std::filesystem::is_directory(path));
+    }
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 using namespace korv;
@@ -36,17 +37,25 @@ const std::string kEntries = "192.0.2.1 alpha.test\r\n10.0.0.2 beta.test\r\n10.0
 QString shown(const QLineEdit* box) { return box->text(); }
 
 // The window owns its lookup control and goes when it closes; this one
-// answers from a script that the test keeps.
+// answers from a script that the test keeps, and runs `whileLooking` as the
+// lookup waits for its answer.
 class BorrowedLookup : public HostLookup {
 public:
-    explicit BorrowedLookup(HostLookup& script) : script_(script) {}
+    BorrowedLookup(HostLookup& script, std::function<void()>& whileLooking)
+        : script_(script), whileLooking_(whileLooking) {}
     void LookupName(const std::string& name) override { script_.LookupName(name); }
     void LookupFlag(bool flag) override { script_.LookupFlag(flag); }
     void LookupMode(std::int16_t mode) override { script_.LookupMode(mode); }
-    std::string LookupResult() override { return script_.LookupResult(); }
+    std::string LookupResult() override
+    {
+        if (whileLooking_)
+            whileLooking_();
+        return script_.LookupResult();
+    }
 
 private:
     HostLookup& script_;
+    std::function<void()>& whileLooking_;
 };
 
 } // namespace
@@ -61,13 +70,15 @@ class VerifyAllFormTest : public QObject {
         QWidget main;
         test::RecordingMessageBox box;
         test::ScriptedLookup lookup;
+        std::function<void()> whileLooking;
         QPointer<VerifyAllForm> form;
         explicit Fixture(const std::string& file = kFixedHead + kEntries, bool slowTimer = true)
         {
             test::writeBytes(settings.hostsPath(), file);
             lookup.answers = {{"alpha.test", "192.0.2.7"}, {"beta.test", "10.0.0.2"}};
-            form = new VerifyAllForm(main, std::make_unique<BorrowedLookup>(lookup), box);
-            form->Form_Load();
+            form = new VerifyAllForm(main, std::make_unique<BorrowedLookup>(lookup, whileLooking), box);
+            if (!form->Form_Load())
+                qFatal("the opening failed");
             if (slowTimer)
                 form->Timer->setInterval(3600 * 1000);
             form->show();
@@ -161,19 +172,24 @@ private slots:
     {
         Fixture f;
         f.main.hide();
-        QVERIFY(!std::filesystem::exists(f.settings.hostsPath())); // deleted at the opening
+        QCOMPARE(f.hosts(), kFixedHead + kEntries); // every line stays in the file
         QCOMPARE(f.counts(), QStringList({"3", "0", "0", "0"}));
 
+        // The entry in hand is on the screen while its lookup runs.
+        QStringList duringLookup;
+        f.whileLooking = [&] { duringLookup = {shown(f.form->CServer), shown(f.form->DIP), shown(f.form->RIP)}; };
         f.form->tick();
+        QCOMPARE(duringLookup, QStringList({"alpha.test", "192.0.2.1", ""}));
         QCOMPARE(QStringList({shown(f.form->CServer), shown(f.form->DIP), shown(f.form->RIP)}),
                  QStringList({"alpha.test", "192.0.2.1", "192.0.2.7"}));
         QCOMPARE(f.counts(), QStringList({"3", "0", "1", "0"}));
-        QCOMPARE(f.hosts(), kFixedHead + "192.0.2.7 alpha.test\r\n");
+        QCOMPARE(f.hosts(), kFixedHead + "192.0.2.7 alpha.test\r\n10.0.0.2 beta.test\r\n10.0.0.3 gone.test\r\n");
         QVERIFY(f.form->Timer->isActive());
 
         f.form->tick();
+        QCOMPARE(duringLookup, QStringList({"beta.test", "10.0.0.2", "192.0.2.7"}));
         QCOMPARE(f.counts(), QStringList({"3", "1", "1", "0"}));
-        QCOMPARE(f.hosts(), kFixedHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n");
+        QCOMPARE(f.hosts(), kFixedHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n10.0.0.3 gone.test\r\n");
 
         // While "Verify Complete!" is open the window shows the last check.
         QStringList atTheMessage;
@@ -209,37 +225,58 @@ private slots:
         }
     }
 
-    // A rewrite that fails stops the run and says so; the window keeps every
-    // line until a write works.
-    void aFailedRewriteStopsTheRunAndCancelWritesAgain()
+    // A rewrite that fails stops the run and says so. The file still holds
+    // every line from the last write that worked, so Cancel and the close
+    // box say so again and let the user go.
+    void aFailedRewriteStopsTheRunAndTheWindowStillCloses()
     {
-        Fixture f;
-        f.main.hide();
-        f.form->tick();
-        const std::string hostsDir = f.settings.hostsDir().str();
-        const std::string missing = hostsDir + "/gone";
-        f.settings.set("hosts/directory", missing);
+        for (const bool byCloseBox : {false, true}) {
+            Fixture f;
+            f.main.hide();
+            f.form->tick();
+            const std::string hostsPath = f.settings.hostsPath();
+            const std::string lastWritten = f.hosts();
+            const std::string missing = f.settings.hostsDir().str() + "/gone";
+            f.settings.set("hosts/directory", missing);
 
-        f.form->tick();
-        const std::string failure =
-            "The hosts file " + missing + "/hosts could not be written: No such file or directory";
-        QCOMPARE(f.box.shown.size(), std::size_t{1});
-        QCOMPARE(f.box.shown[0].text, failure);
-        QVERIFY(!f.form->Timer->isActive());
+            f.form->tick();
+            const std::string failure =
+                "The hosts file " + missing + "/hosts could not be written: No such file or directory";
+            QCOMPARE(f.box.shown.size(), std::size_t{1});
+            QCOMPARE(f.box.shown[0].text, failure);
+            QVERIFY(!f.form->Timer->isActive());
 
-        QTest::mouseClick(f.form->Cancel, Qt::LeftButton);
-        f.form->close();
-        QCOMPARE(f.box.shown.size(), std::size_t{3});
-        QCOMPARE(f.box.shown[1].text, failure);
-        QCOMPARE(f.box.shown[2].text, failure);
-        QVERIFY(f.form->isVisible());
-        QVERIFY(!f.main.isVisible());
+            if (byCloseBox)
+                f.form->close();
+            else
+                QTest::mouseClick(f.form->Cancel, Qt::LeftButton);
+            QCOMPARE(f.box.shown.size(), std::size_t{2});
+            QCOMPARE(f.box.shown[1].text, failure);
+            QVERIFY(f.main.isVisible());
+            QTRY_VERIFY(f.form.isNull());
+            QCOMPARE(lastWritten, kFixedHead + "192.0.2.7 alpha.test\r\n10.0.0.2 beta.test\r\n10.0.0.3 gone.test\r\n");
+            QCOMPARE(test::readBytes(hostsPath), lastWritten);
+        }
+    }
 
-        f.settings.set("hosts/directory", hostsDir);
-        QTest::mouseClick(f.form->Cancel, Qt::LeftButton);
-        QCOMPARE(f.box.shown.size(), std::size_t{3});
-        QCOMPARE(f.hosts(), kFixedHead + "10.0.0.2 beta.test\r\n10.0.0.3 gone.test\r\n192.0.2.7 alpha.test\r\n");
-        QVERIFY(f.main.isVisible());
+    // A file that cannot be read: Main's button says why, and Main stays
+    // with the file as it was.
+    void anOpeningThatFailsLeavesMainInPlace()
+    {
+        test::TestSettings settings;
+        std::filesystem::create_directory(settings.hostsPath());
+        test::ScriptedLookup lookup;
+        test::RecordingMessageBox box;
+        MainForm main(lookup, box);
+        connectMaintenanceButtons(main, box);
+        main.Form_Load();
+        QTest::mouseClick(main.Verify, Qt::LeftButton);
+        QCOMPARE(box.shown.size(), std::size_t{1});
+        QCOMPARE(box.shown[0].text, "The hosts file " + settings.hostsPath() + " could not be read: Is a directory");
+        QVERIFY(main.isVisible());
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<VerifyAllForm*>(window) || !window->isVisible());
+        QVERIFY(std::filesystem::is_directory(settings.hostsPath()));
     }
 
     void aTableWithoutEntriesEndsAtOnce()

@@ -8,7 +8,12 @@
 #include "scripted_lookup.h"
 #include "temp_dir.h"
 
+#include "platform/settings_error.h"
+
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <functional>
@@ -69,14 +74,14 @@ TEST_P(VerifyWholeRun, RebuildsTheFileFromWhatItKeeps)
     lookup.answers = c.answers;
 
     VerifyRun run([&] { return path; });
-    run.load();
+    EXPECT_FALSE(run.load());
     EXPECT_EQ(run.counts().total, c.counts.total);
     EXPECT_EQ(run.entriesLeft(), c.counts.total);
 
     std::vector<CheckedEntry> shown;
     for (std::size_t check = 0; check <= c.counts.total; ++check) {
         const CheckOutcome outcome = run.checkNext(lookup);
-        EXPECT_FALSE(outcome.writeFailure);
+        EXPECT_FALSE(outcome.failure);
         if (outcome.entry)
             shown.push_back(*outcome.entry);
         // Complete exactly with the check that took the last entry (or at
@@ -189,32 +194,83 @@ struct RunFixture {
     explicit RunFixture(const std::string& before) { writeBytes(path, before); }
 };
 
-TEST(VerifyRun, TheEntryInHandAndTheLinesAfterItAreNeverInTheFile)
+// Whenever the run stops (a kill, a lost display, a full disk), the file on
+// disk holds every line: those verified so far, then those still to check.
+TEST(VerifyRun, TheFileHoldsEveryLineThroughoutTheRun)
 {
     RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n");
     FileWatchingLookup lookup(f.path);
     lookup.answers = {{"alpha.test", "192.0.2.7"}, {"beta.test", "10.0.0.2"}, {"gamma.test", "10.0.0.4"}};
-    f.run.load();
-    EXPECT_FALSE(std::filesystem::exists(f.path)); // deleted at the opening
+    EXPECT_FALSE(f.run.load());
 
     std::vector<std::string> between;
     while (!f.run.checkNext(lookup).complete)
         between.push_back(readBytes(f.path));
 
     EXPECT_EQ(lookup.seen, (std::vector<std::string>{
-                               "<no file>",
-                               kFixedHead + "192.0.2.7 alpha.test\r\n",
-                               kFixedHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n",
+                               kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n",
+                               kFixedHead + "192.0.2.7 alpha.test\r\n10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n",
+                               kFixedHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n10.0.0.3 gamma.test\r\n",
                            }));
     EXPECT_EQ(between, (std::vector<std::string>{lookup.seen[1], lookup.seen[2]}));
     EXPECT_EQ(readBytes(f.path), kFixedHead + "10.0.0.2 beta.test\r\n10.0.0.4 gamma.test\r\n192.0.2.7 alpha.test\r\n");
+}
+
+TEST(VerifyRun, ALinkedHostsFileStaysALink)
+{
+    test::TempDir dir;
+    const auto real = dir.path() / "real-hosts";
+    writeBytes(real, kFixedHead + "192.0.2.1 alpha.test\r\n");
+    const std::string link = hostsFilePath(dir.str());
+    std::filesystem::create_symlink(real, link);
+    ScriptedLookup lookup;
+    lookup.answers = {{"alpha.test", "192.0.2.7"}};
+    VerifyRun run([&] { return link; });
+    EXPECT_FALSE(run.load());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(run.checkNext(lookup).complete);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readBytes(real), kFixedHead + "192.0.2.7 alpha.test\r\n");
+}
+
+// An opening that cannot read or write the file says why and leaves it as it was.
+TEST(VerifyRun, AnOpeningThatFailsLeavesTheFileAsItWas)
+{
+    {
+        test::TempDir dir;
+        const std::string path = hostsFilePath(dir.str());
+        std::filesystem::create_directory(path);
+        VerifyRun run([&] { return path; });
+        EXPECT_EQ(run.load(), "The hosts file " + path + " could not be read: Is a directory");
+        EXPECT_TRUE(std::filesystem::is_directory(path));
+    }
+    {
+        // Readable, but too large to write back under the file-size limit.
+        const std::string before = "10.0.0.1 a.test\n10.0.0.2 b.test\n";
+        RunFixture f(before);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit tiny = old;
+        tiny.rlim_cur = before.size();
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+        const FailureText failure = f.run.load();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_EQ(failure, "The hosts file " + f.path + " could not be written: File too large");
+        EXPECT_EQ(readBytes(f.path), before);
+    }
+    {
+        RunFixture f(kFixedHead);
+        VerifyRun run([]() -> std::string { throw SettingsError("bad hosts folder"); });
+        EXPECT_EQ(run.load(), "bad hosts folder");
+    }
 }
 
 TEST(VerifyRun, EachCheckRunsTheLookupExchangeOnce)
 {
     RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n");
     ScriptedLookup lookup;
-    f.run.load();
+    EXPECT_FALSE(f.run.load());
     f.run.checkNext(lookup);
     EXPECT_EQ(lookup.calls, (std::vector<std::string>{"LookupName=alpha.test", "LookupFlag=true", "LookupMode=1",
                                                       "LookupResult"}));
@@ -227,7 +283,7 @@ TEST(VerifyRun, CancelCarriesTheLinesStillToVerifyAsRead)
                      + "192.0.2.1 alpha.test\r\n10.0.0.9 gone.test old\r\n\r\n# note\r\n10.0.0.1 a.test\r\n");
         ScriptedLookup lookup;
         lookup.answers = {{"alpha.test", "192.0.2.7"}};
-        f.run.load();
+        EXPECT_FALSE(f.run.load());
         for (int i = 0; i < checksBefore; ++i)
             f.run.checkNext(lookup);
         const VerifyCounts before = f.run.counts();
@@ -248,13 +304,13 @@ TEST(VerifyRun, AFailedRewriteIsReportedAndNothingIsLost)
     RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n");
     ScriptedLookup lookup;
     lookup.answers = {{"alpha.test", "192.0.2.7"}, {"beta.test", "10.0.0.2"}};
-    f.run.load();
+    EXPECT_FALSE(f.run.load());
     f.run.checkNext(lookup);
     const std::string afterFirst = readBytes(f.path);
 
     f.writeTo = (f.dir.path() / "gone" / "hosts").string();
     const CheckOutcome outcome = f.run.checkNext(lookup);
-    EXPECT_EQ(outcome.writeFailure,
+    EXPECT_EQ(outcome.failure,
               "The hosts file " + f.writeTo + " could not be written: No such file or directory");
     EXPECT_FALSE(outcome.complete);
     EXPECT_FALSE(f.run.settled());
@@ -274,10 +330,10 @@ TEST(VerifyRun, AFailedRewriteAtTheLastCheckIsNoCompleteRun)
     RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n");
     ScriptedLookup lookup;
     lookup.answers = {{"alpha.test", "192.0.2.7"}};
-    f.run.load();
+    EXPECT_FALSE(f.run.load());
     f.writeTo = (f.dir.path() / "gone" / "hosts").string();
     const CheckOutcome outcome = f.run.checkNext(lookup);
-    EXPECT_TRUE(outcome.writeFailure);
+    EXPECT_TRUE(outcome.failure);
     EXPECT_FALSE(outcome.complete);
     EXPECT_FALSE(f.run.settled());
     f.writeTo = f.path;

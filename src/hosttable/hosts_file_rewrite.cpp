@@ -1,0 +1,309 @@
+// Writing the hosts file again whole, so that it is never seen torn: by a
+// new file renamed over the old one, or, where that cannot be, in place after
+// the room for the new content has been reserved.
+#include "hosttable/hosts_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korv {
+
+namespace {
+
+using Runs = std::initializer_list<std::span<const std::string>>;
+
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+// A temporary file gets a name of this shape only just before it is renamed
+// (or all along, on file systems without unnamed files).
+constexpr std::string_view kTempPrefix = ".hosts.korvalind-";
+
+std::size_t contentSize(Runs runs)
+{
+    std::size_t size = 0;
+    for (const auto& run : runs)
+        for (const std::string& line : run)
+            size += line.size() + 2;
+    return size;
+}
+
+int writeAt(int fd, const char* data, std::size_t size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return 0;
+}
+
+// Writes every line with CR LF from the start of the file, in large chunks.
+int writeLines(int fd, Runs runs)
+{
+    std::string chunk;
+    chunk.reserve(kChunkBytes);
+    off_t offset = 0;
+    const auto flush = [&] {
+        const int error = writeAt(fd, chunk.data(), chunk.size(), offset);
+        offset += static_cast<off_t>(chunk.size());
+        chunk.clear();
+        return error;
+    };
+    for (const auto& run : runs) {
+        for (const std::string& line : run) {
+            if (!chunk.empty() && chunk.size() + line.size() + 2 > kChunkBytes)
+                if (const int error = flush())
+                    return error;
+            chunk += line;
+            chunk += "\r\n";
+        }
+    }
+    return flush();
+}
+
+int readWhole(int fd, std::string& bytes)
+{
+    struct stat info{};
+    if (::fstat(fd, &info) != 0)
+        return errno;
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t used = 0;
+    while (used < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + used, bytes.size() - used, static_cast<off_t>(used));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        used += static_cast<std::size_t>(n);
+    }
+    bytes.resize(used);
+    return 0;
+}
+
+// Overwrites the file from its start. The room is reserved before the first
+// byte changes, so a full disk or a size limit fails with the old bytes in
+// place; a later failure puts the old bytes back as well as it can.
+FileOutcome overwrite(int fd, Runs runs, std::size_t size)
+{
+    std::string old;
+    if (const int error = readWhole(fd, old))
+        return systemFailure(error);
+    if (size > 0)
+        if (const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(size)))
+            return systemFailure(error);
+    int error = writeLines(fd, runs);
+    if (error == 0 && ::ftruncate(fd, static_cast<off_t>(size)) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (error != 0) {
+        if (writeAt(fd, old.data(), old.size(), 0) == 0 && ::ftruncate(fd, static_cast<off_t>(old.size())) == 0)
+            ::fsync(fd);
+        return systemFailure(error);
+    }
+    return {};
+}
+
+FileOutcome writeInPlace(const std::string& target, Runs runs, std::size_t size)
+{
+    const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return systemFailure(errno);
+    FileOutcome outcome = overwrite(fd, runs, size);
+    if (::close(fd) != 0 && outcome.ok)
+        outcome = systemFailure(errno);
+    return outcome;
+}
+
+// A link is followed, so the file it names is replaced and the link stays.
+std::string resolvedTarget(const std::string& path)
+{
+    struct stat info{};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            std::string target(real);
+            std::free(real);
+            return target;
+        }
+    }
+    return path;
+}
+
+// What a process killed in the instant between naming its temporary file and
+// renaming it left behind. Callers hold the hosts lock, so none is in use.
+void removeStaleTemporaryFiles(const std::string& directory)
+{
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::string_view(entry->d_name).starts_with(kTempPrefix))
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+// The new content's file: unnamed while it is written, so that a process
+// killed meanwhile leaves nothing behind.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string directory)
+        : directory_(std::move(directory))
+    {
+    }
+    ~TemporaryFile() { discard(); }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int open()
+    {
+        fd_ = ::open(directory_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd_ >= 0)
+            return 0;
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return errno;
+        // A file system without unnamed files.
+        name_ = directory_ + "/" + std::string(kTempPrefix) + "XXXXXX";
+        fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
+        if (fd_ >= 0)
+            return 0;
+        name_.clear();
+        return errno;
+    }
+
+    int fd() const { return fd_; }
+
+    // Gives the file a name in its directory, ready for the rename.
+    int name()
+    {
+        if (!name_.empty())
+            return 0;
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        std::random_device random;
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            std::string candidate = directory_ + "/" + std::string(kTempPrefix) + std::to_string(random());
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                name_ = std::move(candidate);
+                return 0;
+            }
+            if (errno != EEXIST)
+                return errno;
+        }
+        return EEXIST;
+    }
+
+    // Closes the file; its name now belongs to whoever renames it.
+    int close()
+    {
+        const int error = ::close(fd_) == 0 ? 0 : errno;
+        fd_ = -1;
+        return error;
+    }
+
+    void renamed() { name_.clear(); }
+    const std::string& path() const { return name_; }
+
+    void discard()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+        if (!name_.empty())
+            ::unlink(name_.c_str());
+        name_.clear();
+    }
+
+private:
+    std::string directory_;
+    std::string name_; // empty while the file has no name
+    int fd_ = -1;
+};
+
+// The new file takes the old one's owner and permissions, or, for a new
+// file, the permissions the user's umask gives. False when it cannot: a user
+// who may create files in the folder must not take over a file of another.
+bool takeOwnerAndMode(int fd, const struct stat* old)
+{
+    if (!old) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return ::fchmod(fd, 0666 & ~mask) == 0;
+    }
+    return ::fchown(fd, old->st_uid, old->st_gid) == 0 && ::fchmod(fd, old->st_mode & 07777) == 0;
+}
+
+void syncDirectory(const std::string& directory)
+{
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+FileOutcome rewriteHostsFile(const std::string& path, Runs runs)
+{
+    const std::string target = resolvedTarget(path);
+    const std::string directory = folderOf(target);
+    const std::size_t size = contentSize(runs);
+    struct stat old{};
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+
+    removeStaleTemporaryFiles(directory);
+    TemporaryFile temp(directory);
+    if (const int error = temp.open()) {
+        // A folder we may not create files in can hold a file we may write.
+        if (existed && (error == EACCES || error == EPERM || error == EROFS))
+            return writeInPlace(target, runs, size);
+        return systemFailure(error);
+    }
+    if (!takeOwnerAndMode(temp.fd(), existed ? &old : nullptr)) {
+        temp.discard();
+        return writeInPlace(target, runs, size);
+    }
+
+    int error = writeLines(temp.fd(), runs);
+    if (error == 0 && ::fsync(temp.fd()) != 0)
+        error = errno;
+    if (error == 0)
+        error = temp.name();
+    if (error == 0)
+        error = temp.close();
+    if (error != 0)
+        return systemFailure(error);
+
+    if (::rename(temp.path().c_str(), target.c_str()) != 0) {
+        const int renameError = errno;
+        temp.discard();
+        // A bind-mounted hosts file (as in containers) cannot be replaced, only rewritten.
+        if (renameError == EBUSY || renameError == EXDEV)
+            return writeInPlace(target, runs, size);
+        return systemFailure(renameError);
+    }
+    temp.renamed();
+    syncDirectory(directory); // makes the rename itself durable
+    return {};
+}
+
+FileOutcome rewriteHostsFile(const std::string& path, const HostLines& lines)
+{
+    return rewriteHostsFile(path, {std::span<const std::string>(lines)});
+}
+
+} // namespace korv
