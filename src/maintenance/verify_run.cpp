@@ -18,9 +18,11 @@ bool isFixedFirstLine(const std::string& line)
 }
 
 // An entry is a line from the fourth on whose host name can be looked up.
+// A line with an IPv6 address is none: lookups give IPv4 addresses only, so
+// they could neither confirm nor correct it.
 bool isEntry(const std::string& line)
 {
-    if (line.starts_with('#'))
+    if (line.starts_with('#') || line.substr(0, line.find(' ')).find(':') != std::string::npos)
         return false;
     const auto name = hostNameOf(line);
     return name && !name->empty();

@@ -1,7 +1,11 @@
 #include "hosttable/go_table_work.h"
+#include "hosttable/hosts_file_lock.h"
 
 #include "platform/settings_error.h"
 
+#include "child_process.h"
+#include "child_run.h"
+#include "debian_hosts.h"
 #include "file_bytes.h"
 #include "fixed_head.h"
 #include "recording_message_box.h"
@@ -10,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <functional>
 #include <optional>
 
@@ -156,6 +164,108 @@ TEST(GoFailures, AreReportedWithPathAndReasonAndWriteNothing)
     }
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_TRUE(std::filesystem::is_directory(folderInPlace));
+}
+
+// On a hosts file as Linux writes it, Go adds, fixes (the stale line goes)
+// and deletes, and the system's own resolver reads the result as the user
+// expects.
+TEST(DebianHostsFile, GoChangesItAndTheSystemResolverAgrees)
+{
+    test::TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    writeBytes(path, test::kDebianHosts);
+    test::ScriptedLookup lookup;
+    lookup.answers = {{"alpha.test", "192.0.2.7"}, {"stale.test", "192.0.2.9"}};
+    test::RecordingMessageBox box;
+    GoContext context{lookup, box, [&] { return path; }};
+    SortedHostList hosts;
+    goTableWork("alpha.test", GoMode::AddFix, hosts, context);
+    goTableWork("stale.test", GoMode::AddFix, hosts, context);
+    goTableWork("gone.test", GoMode::Delete, hosts, context);
+    EXPECT_TRUE(box.shown.empty());
+    EXPECT_EQ(readBytes(path), "\r\n# The following lines are desirable for IPv6 capable hosts\r\n"
+                               "::1     localhost ip6-localhost ip6-loopback\r\n127.0.0.1\tlocalhost\r\n"
+                               "127.0.1.1\tdebian.example\tdebian\r\n192.0.2.7 alpha.test\r\n"
+                               "192.0.2.9 stale.test\r\nff02::1 ip6-allnodes\r\nff02::2 ip6-allrouters\r\n");
+
+    // getent, in a mount namespace of its own where this file is /etc/hosts
+    // and the only source of host names.
+    const std::string nsswitch = dir.str() + "/nsswitch.conf";
+    writeBytes(nsswitch, "hosts: files\n");
+    KORV_EXPECT_CHILD_PASSES(test::runInChild(
+        [&]() -> std::string {
+            if (std::string why = test::enterPrivateMounts(); !why.empty())
+                return why;
+            if (::mount(path.c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr) != 0
+                || ::mount(nsswitch.c_str(), "/etc/nsswitch.conf", nullptr, MS_BIND, nullptr) != 0)
+                return std::string("cannot bind-mount over /etc: ") + std::strerror(errno);
+            return test::findProgram("getent").empty() ? "getent is not installed" : "";
+        },
+        [] {
+            const struct {
+                const char* name;
+                const char* address; // nullptr: not found
+            } expected[] = {
+                {"alpha.test", "192.0.2.7"}, {"stale.test", "192.0.2.9"}, {"gone.test", nullptr},
+                {"debian", "127.0.1.1"}, // the last name of a line: the CR is no part of it
+            };
+            std::string wrong;
+            for (const auto& e : expected) {
+                const test::CommandResult result = test::runCommand({"getent", "-s", "files", "hosts", e.name});
+                const std::string address = result.output.substr(0, result.output.find_first_of(" \t"));
+                if (e.address ? (result.exitCode != 0 || address != e.address) : result.exitCode != 2)
+                    wrong += std::string(e.name) + " gave \"" + result.output + "\" (exit "
+                           + std::to_string(result.exitCode) + "); ";
+            }
+            return wrong;
+        }));
+}
+
+// Two Korvalind processes never interleave their changes: a Go waits while
+// another process holds the hosts lock, then works on what that one wrote.
+TEST(GoOrder, WaitsForAnotherProcessHoldingTheLock)
+{
+    test::TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    writeBytes(path, kFixedHead);
+    // The other process: takes the lock, says so, and on a word from the
+    // test writes its line and lets go.
+    int locked[2], release[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        const HostsFileLock lock(path);
+        char byte = 1;
+        ::write(locked[1], &byte, 1);
+        ::read(release[0], &byte, 1);
+        writeBytes(path, kFixedHead + "10.0.0.5 other.test\r\n");
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(locked[0], &byte, 1), 1);
+
+    const pid_t go = ::fork();
+    ASSERT_GE(go, 0);
+    if (go == 0) {
+        test::ScriptedLookup lookup;
+        lookup.answers["alpha.test"] = "192.0.2.7";
+        test::RecordingMessageBox box;
+        GoContext context{lookup, box, [&] { return path; }};
+        SortedHostList hosts;
+        goTableWork("alpha.test", GoMode::AddFix, hosts, context);
+        ::_exit(box.shown.empty() ? 0 : 1);
+    }
+    EXPECT_FALSE(test::waitUntil([&] { return readBytes(path) != kFixedHead; }, std::chrono::milliseconds(300)));
+    ASSERT_EQ(::write(release[1], &byte, 1), 1);
+    int status = -1;
+    ::waitpid(other, nullptr, 0);
+    ::waitpid(go, &status, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readBytes(path), kFixedHead + "10.0.0.5 other.test\r\n192.0.2.7 alpha.test\r\n");
+    for (int fd : {locked[0], locked[1], release[0], release[1]})
+        ::close(fd);
 }
 
 // Go looks the name up before it reads the file, so a line another program

@@ -60,6 +60,25 @@ TEST(HostsFileRead, MissingFileReadsAsEmpty)
     EXPECT_EQ(lines, HostLines{"kept"});
 }
 
+// Only a missing file reads as empty: anything else in its place is an
+// error, and a FIFO does not hang the read.
+TEST(HostsFileRead, WhatIsNoRegularFileIsAnError)
+{
+    TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    HostLines lines{"kept"};
+    std::filesystem::create_directory(path);
+    FileOutcome outcome = readHostsFile(path, lines);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(hostsReadFailureMessage(path, outcome), "The hosts file " + path + " could not be read: Is a directory");
+    std::filesystem::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    outcome = readHostsFile(path, lines);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.reason, "it is not a regular file");
+    EXPECT_EQ(lines, HostLines{"kept"});
+}
+
 TEST(HostsFileRewrite, WritesEveryLineWithCrLfInListOrder)
 {
     TempDir dir;
@@ -67,9 +86,23 @@ TEST(HostsFileRewrite, WritesEveryLineWithCrLfInListOrder)
     EXPECT_EQ(path, dir.str() + "/hosts");
     ASSERT_TRUE(rewriteHostsFile(path, {"B", "A", std::string("\xe9\0", 2)}).ok);
     EXPECT_EQ(readBytes(path), std::string("B\r\nA\r\n\xe9\0\r\n", 10));
-    ASSERT_TRUE(rewriteHostsFile(path, {}).ok);
+    ASSERT_TRUE(rewriteHostsFile(path, HostLines{}).ok);
     EXPECT_EQ(readBytes(path), "");
+    // Runs of lines are written one after the other.
+    const HostLines first{"A"}, second{"B", "C"};
+    ASSERT_TRUE(rewriteHostsFile(path, {first, second}).ok);
+    EXPECT_EQ(readBytes(path), "A\r\nB\r\nC\r\n");
     // Nothing but the hosts file is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A process killed between naming its temporary file and the rename leaves
+// the file behind; the next rewrite clears it.
+TEST(HostsFileRewrite, ClearsWhatAKilledRewriteLeft)
+{
+    TempDir dir;
+    writeBytes(dir.path() / ".hosts.korvalind-12345", "half");
+    ASSERT_TRUE(rewriteHostsFile(hostsFilePath(dir.str()), {"new"}).ok);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 

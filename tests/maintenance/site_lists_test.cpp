@@ -1,6 +1,7 @@
 // View Sites' load and Delete on plain lists and a real file.
 #include "maintenance/site_lists.h"
 
+#include "debian_hosts.h"
 #include "file_bytes.h"
 #include "fixed_head.h"
 #include "temp_dir.h"
@@ -108,6 +109,25 @@ TEST(SiteListsDelete, TakesTheFirstMatchingLineAndKeepsTheFileOrder)
         readHostsFile(path, written);
         EXPECT_EQ(hosts, written) << c.what;
     }
+}
+
+TEST(SiteLists, ADebianHostsFileListsAndDeletesLineByLine)
+{
+    test::TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    writeBytes(path, test::kDebianHosts);
+    SiteLists lists;
+    ASSERT_FALSE(loadSiteLists([&] { return path; }, lists));
+    EXPECT_EQ(lists.names, (HostLines{"", "gone.test", "ip6-allnodes", "ip6-allrouters", "stale.test", "The"}));
+    EXPECT_EQ(lists.hosts.size(), 9u);
+
+    EXPECT_FALSE(deleteSite("gone.test", [&] { return path; }, lists.hosts));
+    std::string expected = test::kDebianHosts;
+    expected.erase(expected.find("10.0.0.3 gone.test\n"));
+    std::string crlf;
+    for (char c : expected)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(readBytes(path), crlf);
 }
 
 // Delete works on the file as it is at the click: a name another program

@@ -3,6 +3,7 @@
 // the run must not turn into lost lines.
 #include "maintenance/verify_run.h"
 
+#include "debian_hosts.h"
 #include "file_bytes.h"
 #include "fixed_head.h"
 #include "scripted_lookup.h"
@@ -152,6 +153,13 @@ const RunCase kRuns[] = {
      {{"alpha.test", "192.0.2.1", "192.0.2.7"}}, {1, 0, 1, 0},
      kFixedHead + "\r\n# 10.0.0.1 commented.test\r\n10.0.0.1\ttab\r\n10.0.0.1 \r\n10.0.0.1  twoblanks\r\n"
              "192.0.2.7 alpha.test\r\nnoblank\r\n"},
+    {"a Debian hosts file: lines not looked up stay, IPv6 lines among them",
+     test::kDebianHosts, {{"stale.test", "192.0.2.9"}},
+     {{"stale.test", "192.0.2.1", "192.0.2.9"}, {"gone.test", "10.0.0.3", "Invalid!"}}, {2, 0, 2, 1},
+     kFixedHead + "\r\n# The following lines are desirable for IPv6 capable hosts\r\n"
+                  "::1     localhost ip6-localhost ip6-loopback\r\n127.0.0.1\tlocalhost\r\n"
+                  "127.0.1.1\tdebian.example\tdebian\r\n192.0.2.9 stale.test\r\nff02::1 ip6-allnodes\r\n"
+                  "ff02::2 ip6-allrouters\r\n"},
     {"an entry among the first three is kept, not looked up",
      "10.0.0.5 early.test\r\n# You may cause Korvalind to fail parsing this file!\r\n127.0.0.1 localhost\r\n"
      "192.0.2.1 alpha.test\r\n",
