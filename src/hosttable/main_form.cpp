@@ -20,10 +20,6 @@
 
 namespace korv {
 
-namespace {
-
-} // namespace
-
 MainForm::MainForm(HostLookup& lookup, MessageBox& messages, QWidget* parent)
     : NoEscapeDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -120,6 +116,7 @@ void MainForm::runGo()
     } else {
         const std::string name = toAnsi(Site->text());
         setGoControlsEnabled(false);
+        repaint(); // the lookup may take seconds: show the user the window is busy
         GoContext context{lookup_, messages_, [] { return hostsFilePath(GetWinDir()); }};
         goTableWork(name, AddC->isChecked() ? GoMode::AddFix : GoMode::Delete, Hosts, context);
         setGoControlsEnabled(true);

@@ -129,6 +129,42 @@ private slots:
         QVERIFY(f.form.Site->text().isEmpty());
     }
 
+    // The lookup may take seconds; the disabled controls are on the screen
+    // before it starts, not only after Go has ended.
+    void theBusyStateIsDrawnBeforeTheLookup()
+    {
+        struct DisabledPaints : QObject {
+            int count = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                count += event->type() == QEvent::Paint && !static_cast<QWidget*>(watched)->isEnabled();
+                return false;
+            }
+        };
+        struct DrawnCheckingLookup : test::ScriptedLookup {
+            DisabledPaints* goPaints = nullptr;
+            int drawnDisabled = 0;
+            std::string LookupResult() override
+            {
+                drawnDisabled = goPaints->count;
+                return ScriptedLookup::LookupResult();
+            }
+        };
+        test::TestSettings settings;
+        DrawnCheckingLookup lookup;
+        test::RecordingMessageBox box;
+        MainForm form{lookup, box};
+        form.Form_Load();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        DisabledPaints goPaints;
+        form.Go->installEventFilter(&goPaints);
+        lookup.goPaints = &goPaints;
+        lookup.answers["alpha.test"] = "192.0.2.7";
+        QTest::keyClicks(form.Site, "alpha.test");
+        QTest::mouseClick(form.Go, Qt::LeftButton);
+        QVERIFY(lookup.drawnDisabled > 0);
+    }
+
     void textOutsideAsciiReachesTheFileAsLocaleBytes()
     {
         Fixture f;
