@@ -102,7 +102,7 @@ public:
     ~SilentServer() { ::close(fd_); }
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
-    std::string serverSpec() const { return "127.0.0.1:" + std::to_string(port_); }
+    std::string serverAddress() const { return "127.0.0.1:" + std::to_string(port_); }
 
 private:
     int fd_;
@@ -134,7 +134,7 @@ TEST(CaresLookup, RejectsABadServerList)
 TEST(CaresLookup, GivesUpOnASilentServerAtTheDeadline)
 {
     SilentServer silent;
-    CaresLookup lookup(silent.serverSpec(), 600ms);
+    CaresLookup lookup(silent.serverAddress(), 600ms);
     const auto start = Clock::now();
     const std::string failure = failureOf(lookup, "alpha.test");
     const auto took = since(start);
@@ -168,14 +168,14 @@ TEST_F(CaresLookupWithDnsmasq, AnswersWithTheFirstAddressOrNoneForNamesWithout)
         {"nosuch.test", ""},       // NXDOMAIN
         {"v6only.test", ""},       // no A record
     };
-    CaresLookup lookup(server->serverSpec());
+    CaresLookup lookup(server->serverAddress());
     for (const auto& [name, address] : cases)
         EXPECT_EQ(hostLookup(lookup, name), address) << name;
 }
 
 TEST_F(CaresLookupWithDnsmasq, FailsWhenTheServerRefuses)
 {
-    CaresLookup lookup(server->serverSpec());
+    CaresLookup lookup(server->serverAddress());
     // An address given as a name is a query like any other, here outside the zone.
     for (const std::string name : {"example.com", "192.0.2.7"}) {
         const std::string failure = failureOf(lookup, name);
@@ -185,7 +185,7 @@ TEST_F(CaresLookupWithDnsmasq, FailsWhenTheServerRefuses)
 
 TEST_F(CaresLookupWithDnsmasq, FailsAtOnceWhenTheServerIsDown)
 {
-    CaresLookup lookup(server->serverSpec());
+    CaresLookup lookup(server->serverAddress());
     server->stop();
     const auto start = Clock::now();
     const std::string failure = failureOf(lookup, "alpha.test");
