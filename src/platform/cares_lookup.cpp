@@ -151,11 +151,14 @@ bool isQueryableHostName(const std::string& name)
         rest.remove_suffix(1);
     if (rest.empty() || rest.size() > 253)
         return false;
-    for (char c : rest) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7f)
-            return false;
-    }
+    // Any other byte would be written into the hosts file, where the system's
+    // resolver may read it as the end of the name ("a#b" as "a").
+    const auto hostNameByte = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || c == '-' || c == '_' || c == '.';
+    };
+    if (!std::all_of(rest.begin(), rest.end(), hostNameByte))
+        return false;
     while (true) {
         const auto dot = rest.find('.');
         const auto label = rest.substr(0, dot);

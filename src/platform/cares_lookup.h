@@ -31,8 +31,8 @@ private:
     std::string name_;
 };
 
-// True when DNS can carry the name as a query (not empty, no blanks or
-// control characters, labels and length within DNS limits).
+// True when the name is a host name DNS can carry as a query: only letters,
+// digits, '-', '_' and '.', labels and length within DNS limits.
 bool isQueryableHostName(const std::string& name);
 
 } // namespace korv
