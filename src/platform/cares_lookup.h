@@ -1,7 +1,8 @@
 #pragma once
 // HostLookup backed by a DNS A-record query through c-ares. It asks DNS only,
 // never the hosts file, so the entries this program writes cannot answer its
-// own lookups.
+// own lookups. The servers are asked in turn until one gives a definite
+// answer; a reply that is not plainly an answer for the name counts as none.
 #include "platform/host_lookup.h"
 
 #include <chrono>
@@ -12,7 +13,7 @@ namespace korv {
 
 class CaresLookup : public HostLookup {
 public:
-    // servers: comma-separated "address" or "address:port"; empty means the
+    // servers: a list as parseDnsServerList reads it; empty means the
     // system's resolver configuration. deadline bounds one whole lookup.
     explicit CaresLookup(std::string servers,
                          std::chrono::milliseconds deadline = std::chrono::milliseconds(4000));

@@ -8,8 +8,11 @@
 
 namespace korv {
 
-// Raised by LookupResult when the lookup itself failed (no server reachable,
-// time-out, server failure or refusal), as opposed to a definite "no address".
+// Raised by LookupResult when no definite answer could be had (no server
+// reachable, time-out, server failure or refusal, a malformed reply), as
+// opposed to a definite "no address". what() is one short sentence for the
+// user saying why, without the name: "The DNS server 127.0.0.1:53 refused
+// the query."
 class LookupError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
