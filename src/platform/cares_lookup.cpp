@@ -2,6 +2,7 @@
 
 #include "platform/dns_reply.h"
 #include "platform/dns_server_list.h"
+#include "platform/resolver_servers.h"
 
 #include <ares.h>
 #include <arpa/inet.h>
@@ -63,14 +64,18 @@ Channel openChannel(milliseconds budget)
 {
     initLibraryOnce();
 
-    // Two tries, the second waiting twice as long as the first, fill the budget.
+    // Two tries, the second waiting twice as long as the first, fill the
+    // budget. The channel is given its one server later; nothing else in the
+    // system's resolver configuration bears on one A query, so none is read.
     char dnsOnly[] = "b";
+    char noConfiguration[] = "/dev/null";
     ares_options options{};
     options.flags = ARES_FLAG_NOSEARCH | ARES_FLAG_NOCHECKRESP;
     options.timeout = static_cast<int>(std::max<milliseconds::rep>(budget.count() / 3, 1));
     options.tries = 2;
     options.lookups = dnsOnly;
-    const int mask = ARES_OPT_FLAGS | ARES_OPT_TIMEOUTMS | ARES_OPT_TRIES | ARES_OPT_LOOKUPS;
+    options.resolvconf_path = noConfiguration;
+    const int mask = ARES_OPT_FLAGS | ARES_OPT_TIMEOUTMS | ARES_OPT_TRIES | ARES_OPT_LOOKUPS | ARES_OPT_RESOLVCONF;
 
     ares_channel raw = nullptr;
     const int status = ares_init_options(&raw, &options, mask);
@@ -80,29 +85,7 @@ Channel openChannel(milliseconds budget)
     return channel;
 }
 
-// The servers of the system's resolver configuration, as c-ares reads it.
-std::vector<DnsServer> systemServers()
-{
-    Channel channel = openChannel(milliseconds(1));
-    ares_addr_port_node* nodes = nullptr;
-    const int status = ares_get_servers_ports(channel.get(), &nodes);
-    if (status != ARES_SUCCESS)
-        throw LookupError(std::string("The system's DNS servers could not be read: ") + ares_strerror(status) + ".");
-    std::vector<DnsServer> servers;
-    for (const ares_addr_port_node* node = nodes; node; node = node->next) {
-        char text[INET6_ADDRSTRLEN] = {};
-        if (!inet_ntop(node->family, &node->addr, text, sizeof text))
-            continue;
-        DnsServer server{node->family, text, node->udp_port};
-        if (server.port == 0) // the default port
-            server.port = 53;
-        servers.push_back(std::move(server));
-    }
-    ares_free_data(nodes);
-    return servers;
-}
-
-std::vector<DnsServer> serversToAsk(const std::string& configured)
+std::vector<DnsServer> serversToAsk(const std::string& configured, const ResolverFiles& files)
 {
     std::vector<DnsServer> servers;
     try {
@@ -110,11 +93,7 @@ std::vector<DnsServer> serversToAsk(const std::string& configured)
     } catch (const BadDnsServerEntry& error) {
         throw LookupError(std::string("The DNS server list holds ") + error.what() + ".");
     }
-    if (servers.empty())
-        servers = systemServers();
-    if (servers.empty())
-        throw LookupError("No DNS server is configured.");
-    return servers;
+    return servers.empty() ? systemDnsServers(files) : servers;
 }
 
 void useOnly(ares_channel channel, const DnsServer& server)
@@ -272,14 +251,15 @@ bool isQueryableHostName(const std::string& name)
     }
 }
 
-CaresLookup::CaresLookup(std::string servers, milliseconds deadline)
-    : CaresLookup([servers = std::move(servers)] { return servers; }, deadline)
+CaresLookup::CaresLookup(std::string servers, milliseconds deadline, ResolverFiles files)
+    : CaresLookup([servers = std::move(servers)] { return servers; }, deadline, std::move(files))
 {
 }
 
-CaresLookup::CaresLookup(std::function<std::string()> servers, milliseconds deadline)
+CaresLookup::CaresLookup(std::function<std::string()> servers, milliseconds deadline, ResolverFiles files)
     : servers_(std::move(servers))
     , deadline_(deadline)
+    , files_(std::move(files))
 {
 }
 
@@ -299,7 +279,7 @@ std::string CaresLookup::LookupResult()
         return "";
 
     const auto end = Clock::now() + deadline_;
-    const std::vector<DnsServer> servers = serversToAsk(servers_());
+    const std::vector<DnsServer> servers = serversToAsk(servers_(), files_);
 
     // The servers in turn, each with an equal share of the time left, until
     // one gives a definite answer.

@@ -4,6 +4,7 @@
 // own lookups. The servers are asked in turn until one gives a definite
 // answer; a reply that is not plainly an answer for the name counts as none.
 #include "platform/host_lookup.h"
+#include "platform/resolver_servers.h"
 
 #include <chrono>
 #include <functional>
@@ -14,12 +15,14 @@ namespace korv {
 class CaresLookup : public HostLookup {
 public:
     // servers: a list as parseDnsServerList reads it; empty means the
-    // system's resolver configuration. deadline bounds one whole lookup.
+    // servers systemDnsServers finds in `files`. deadline bounds one whole lookup.
     explicit CaresLookup(std::string servers,
-                         std::chrono::milliseconds deadline = std::chrono::milliseconds(4000));
+                         std::chrono::milliseconds deadline = std::chrono::milliseconds(4000),
+                         ResolverFiles files = {});
     // The servers asked anew for every lookup, so a changed setting counts at once.
     explicit CaresLookup(std::function<std::string()> servers,
-                         std::chrono::milliseconds deadline = std::chrono::milliseconds(4000));
+                         std::chrono::milliseconds deadline = std::chrono::milliseconds(4000),
+                         ResolverFiles files = {});
 
     void LookupName(const std::string& name) override;
     void LookupFlag(bool flag) override;
@@ -29,6 +32,7 @@ public:
 private:
     std::function<std::string()> servers_;
     std::chrono::milliseconds deadline_;
+    ResolverFiles files_;
     std::string name_;
 };
 
