@@ -25,7 +25,8 @@ public:
     virtual void LookupFlag(bool flag) = 0;
     virtual void LookupMode(std::int16_t mode) = 0;
     // The address in dotted decimal, or "" when the name has no address.
-    // Throws LookupError when no answer could be had.
+    // Throws LookupError when no answer could be had, and lets SettingsError
+    // through when the settings name no usable DNS server.
     virtual std::string LookupResult() = 0;
 };
 
