@@ -24,8 +24,12 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false); // hidden windows keep the program alive
     korv::applyApplicationLook(app);
 
-    korv::CaresLookup lookup(korv::settings::dnsServers); // nothing is read before a lookup
     korv::QtMessageBox messages;
+    // A settings file that cannot be read must not leave the defaults (the
+    // system's hosts file) in charge.
+    if (!korv::settings::fileUsableAtStartUp(messages))
+        return 1;
+    korv::CaresLookup lookup(korv::settings::dnsServers); // nothing is read before a lookup
     korv::MainForm mainForm(lookup, messages);
     korv::DesktopShell shell;
     korv::InfoServices info{shell, messages, korv::newUpdateServerControl};

@@ -1,9 +1,12 @@
 #include "platform/cares_lookup.h"
 
+#include "platform/dns_reply.h"
+#include "platform/dns_server_list.h"
+#include "platform/resolver_servers.h"
+
 #include <ares.h>
 #include <arpa/inet.h>
 #include <arpa/nameser.h>
-#include <netdb.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -21,13 +24,15 @@ namespace korv {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
 // Destroying a channel that still holds the query calls the query's
 // callback, so the outcome must outlive the channel.
 struct Outcome {
+    std::string name;
     bool done = false;
     int status = ARES_SUCCESS;
-    std::string address;
+    DnsReplyReading reading;
 };
 
 struct ChannelDeleter {
@@ -35,72 +40,78 @@ struct ChannelDeleter {
 };
 using Channel = std::unique_ptr<std::remove_pointer_t<ares_channel>, ChannelDeleter>;
 
-[[noreturn]] void fail(const std::string& name, const std::string& why)
-{
-    throw LookupError("DNS lookup of " + name + " failed: " + why);
-}
-
-void initLibraryOnce(const std::string& name)
+void initLibraryOnce()
 {
     static std::once_flag once;
     static int status = ARES_SUCCESS;
     std::call_once(once, [] { status = ares_library_init(ARES_LIB_INIT_ALL); });
     if (status != ARES_SUCCESS)
-        fail(name, ares_strerror(status));
+        throw LookupError(std::string("The DNS resolver could not be started: ") + ares_strerror(status) + ".");
 }
 
-void onAnswer(void* arg, int status, int /*timeouts*/, unsigned char* answer, int length)
+void onReply(void* arg, int status, int /*timeouts*/, unsigned char* reply, int length)
 {
     auto* outcome = static_cast<Outcome*>(arg);
     outcome->done = true;
     outcome->status = status;
-    if (status != ARES_SUCCESS)
-        return;
-    hostent* host = nullptr;
-    outcome->status = ares_parse_a_reply(answer, length, &host, nullptr, nullptr);
-    if (outcome->status != ARES_SUCCESS)
-        return;
-    char text[INET_ADDRSTRLEN] = {};
-    if (host->h_addr_list[0] && inet_ntop(AF_INET, host->h_addr_list[0], text, sizeof text))
-        outcome->address = text;
-    else
-        outcome->status = ARES_ENODATA;
-    ares_free_hostent(host);
+    if (status == ARES_SUCCESS)
+        outcome->reading = readAReply(reply, length, outcome->name);
 }
 
-Channel openChannel(const std::string& name, const std::string& servers,
-                    std::chrono::milliseconds deadline)
+// A channel whose queries give up after `budget`. Replies of every kind
+// reach the callback, so each server's answer is judged here.
+Channel openChannel(milliseconds budget)
 {
-    initLibraryOnce(name);
+    initLibraryOnce();
 
     // Two tries, the second waiting twice as long as the first, fill the
-    // deadline for a single silent server.
+    // budget. The channel is given its one server later; nothing else in the
+    // system's resolver configuration bears on one A query, so none is read.
     char dnsOnly[] = "b";
+    char noConfiguration[] = "/dev/null";
     ares_options options{};
-    options.flags = ARES_FLAG_NOSEARCH;
-    options.timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(deadline.count() / 3, 1));
+    options.flags = ARES_FLAG_NOSEARCH | ARES_FLAG_NOCHECKRESP;
+    options.timeout = static_cast<int>(std::max<milliseconds::rep>(budget.count() / 3, 1));
     options.tries = 2;
     options.lookups = dnsOnly;
-    const int mask = ARES_OPT_FLAGS | ARES_OPT_TIMEOUTMS | ARES_OPT_TRIES | ARES_OPT_LOOKUPS;
+    options.resolvconf_path = noConfiguration;
+    const int mask = ARES_OPT_FLAGS | ARES_OPT_TIMEOUTMS | ARES_OPT_TRIES | ARES_OPT_LOOKUPS | ARES_OPT_RESOLVCONF;
 
     ares_channel raw = nullptr;
-    int status = ares_init_options(&raw, &options, mask);
+    const int status = ares_init_options(&raw, &options, mask);
     Channel channel(raw);
     if (status != ARES_SUCCESS)
-        fail(name, ares_strerror(status));
-    if (!servers.empty()) {
-        status = ares_set_servers_ports_csv(channel.get(), servers.c_str());
-        if (status != ARES_SUCCESS)
-            fail(name, "bad DNS server list \"" + servers + "\": " + ares_strerror(status));
-    }
+        throw LookupError(std::string("The DNS resolver could not be started: ") + ares_strerror(status) + ".");
     return channel;
+}
+
+std::vector<DnsServer> serversToAsk(const std::string& configured, const ResolverFiles& files)
+{
+    std::vector<DnsServer> servers;
+    try {
+        servers = parseDnsServerList(configured);
+    } catch (const BadDnsServerEntry& error) {
+        throw LookupError(std::string("The DNS server list holds ") + error.what() + ".");
+    }
+    return servers.empty() ? systemDnsServers(files) : servers;
+}
+
+void useOnly(ares_channel channel, const DnsServer& server)
+{
+    ares_addr_port_node node{};
+    node.family = server.family;
+    inet_pton(server.family, server.address.c_str(), &node.addr);
+    node.udp_port = server.port;
+    node.tcp_port = server.port;
+    const int status = ares_set_servers_ports(channel, &node);
+    if (status != ARES_SUCCESS)
+        throw LookupError("The DNS server " + server.text() + " cannot be used: " + ares_strerror(status) + ".");
 }
 
 // Runs the channel until the query has been answered or the deadline has
 // passed; a passed deadline cancels the query, which answers it with
 // ARES_ECANCELLED.
-void runUntilDone(const std::string& name, ares_channel channel, const Outcome& outcome,
-                  Clock::time_point end)
+void runUntilDone(ares_channel channel, const Outcome& outcome, Clock::time_point end)
 {
     while (!outcome.done) {
         const auto left = std::chrono::duration_cast<std::chrono::microseconds>(end - Clock::now());
@@ -127,7 +138,7 @@ void runUntilDone(const std::string& name, ares_channel channel, const Outcome& 
         const timeval* waitFor = ares_timeout(channel, &most, &wait);
         const int waitMs = static_cast<int>(waitFor->tv_sec * 1000 + (waitFor->tv_usec + 999) / 1000);
         if (::poll(waitOn.data(), waitOn.size(), waitMs) < 0 && errno != EINTR)
-            fail(name, std::strerror(errno));
+            throw LookupError(std::string("Waiting for the DNS reply failed: ") + std::strerror(errno) + ".");
         bool handled = false;
         for (const pollfd& entry : waitOn) {
             if (entry.revents == 0)
@@ -142,6 +153,76 @@ void runUntilDone(const std::string& name, ares_channel channel, const Outcome& 
     }
 }
 
+// One A query for the name to the one server, within `budget`.
+Outcome ask(const std::string& name, const DnsServer& server, milliseconds budget)
+{
+    Outcome outcome;
+    outcome.name = name;
+    Channel channel = openChannel(budget);
+    useOnly(channel.get(), server);
+    unsigned char* query = nullptr;
+    int queryLength = 0;
+    const int status = ares_create_query(name.c_str(), C_IN, T_A, 0, 1, &query, &queryLength, 0);
+    if (status != ARES_SUCCESS)
+        throw LookupError(std::string("The DNS query could not be made: ") + ares_strerror(status) + ".");
+    ares_send(channel.get(), query, queryLength, onReply, &outcome);
+    ares_free_string(query);
+    runUntilDone(channel.get(), outcome, Clock::now() + budget);
+    channel.reset();
+    return outcome;
+}
+
+bool isDefinite(const Outcome& outcome)
+{
+    return outcome.status == ARES_SUCCESS
+        && (outcome.reading.kind == DnsReplyKind::Address || outcome.reading.kind == DnsReplyKind::NoAddress);
+}
+
+bool timedOut(const Outcome& outcome)
+{
+    return outcome.status == ARES_ETIMEOUT || outcome.status == ARES_ECANCELLED;
+}
+
+// Why the server gave no usable answer, as one sentence for the user.
+std::string whyNoAnswer(const Outcome& outcome, const DnsServer& server)
+{
+    const std::string from = server.text();
+    switch (outcome.status) {
+    case ARES_SUCCESS:
+        break;
+    case ARES_ETIMEOUT:
+    case ARES_ECANCELLED:
+        return "The DNS server " + from + " did not answer in time.";
+    case ARES_ECONNREFUSED:
+        return "The DNS server " + from + " could not be reached.";
+    default:
+        return "The DNS query to " + from + " failed: " + ares_strerror(outcome.status) + ".";
+    }
+    switch (outcome.reading.kind) {
+    case DnsReplyKind::FormatError:
+        return "The DNS server " + from + " could not read the query (FORMERR).";
+    case DnsReplyKind::ServerFailure:
+        return "The DNS server " + from + " reported a server failure (SERVFAIL).";
+    case DnsReplyKind::NotImplemented:
+        return "The DNS server " + from + " does not support the query (NOTIMP).";
+    case DnsReplyKind::Refused:
+        return "The DNS server " + from + " refused the query.";
+    case DnsReplyKind::OtherError:
+        return "The DNS server " + from + " answered with error code " + std::to_string(outcome.reading.rcode) + ".";
+    case DnsReplyKind::ForeignRecord:
+        return "The DNS reply from " + from + " held records for another name.";
+    case DnsReplyKind::BadAddressLength:
+        return "The DNS reply from " + from + " held an address of the wrong length.";
+    case DnsReplyKind::CnameLoop:
+        return "The DNS reply from " + from + " held a CNAME loop.";
+    case DnsReplyKind::Malformed:
+    case DnsReplyKind::Address:
+    case DnsReplyKind::NoAddress:
+        break;
+    }
+    return "The DNS reply from " + from + " was malformed.";
+}
+
 } // namespace
 
 bool isQueryableHostName(const std::string& name)
@@ -151,11 +232,14 @@ bool isQueryableHostName(const std::string& name)
         rest.remove_suffix(1);
     if (rest.empty() || rest.size() > 253)
         return false;
-    for (char c : rest) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7f)
-            return false;
-    }
+    // Any other byte would be written into the hosts file, where the system's
+    // resolver may read it as the end of the name ("a#b" as "a").
+    const auto hostNameByte = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || c == '-' || c == '_' || c == '.';
+    };
+    if (!std::all_of(rest.begin(), rest.end(), hostNameByte))
+        return false;
     while (true) {
         const auto dot = rest.find('.');
         const auto label = rest.substr(0, dot);
@@ -167,14 +251,15 @@ bool isQueryableHostName(const std::string& name)
     }
 }
 
-CaresLookup::CaresLookup(std::string servers, std::chrono::milliseconds deadline)
-    : CaresLookup([servers = std::move(servers)] { return servers; }, deadline)
+CaresLookup::CaresLookup(std::string servers, milliseconds deadline, ResolverFiles files)
+    : CaresLookup([servers = std::move(servers)] { return servers; }, deadline, std::move(files))
 {
 }
 
-CaresLookup::CaresLookup(std::function<std::string()> servers, std::chrono::milliseconds deadline)
+CaresLookup::CaresLookup(std::function<std::string()> servers, milliseconds deadline, ResolverFiles files)
     : servers_(std::move(servers))
     , deadline_(deadline)
+    , files_(std::move(files))
 {
 }
 
@@ -189,30 +274,38 @@ void CaresLookup::LookupMode(std::int16_t /*mode*/) {}
 
 std::string CaresLookup::LookupResult()
 {
-    // c-ares would send such a name as it is; no DNS answer can name it.
+    // Only host names are looked up: no query is sent for anything else.
     if (!isQueryableHostName(name_))
         return "";
 
     const auto end = Clock::now() + deadline_;
-    Outcome outcome;
-    {
-        Channel channel = openChannel(name_, servers_(), deadline_);
-        ares_query(channel.get(), name_.c_str(), C_IN, T_A, onAnswer, &outcome);
-        runUntilDone(name_, channel.get(), outcome, end);
+    const std::vector<DnsServer> servers = serversToAsk(servers_(), files_);
+
+    // The servers in turn, each with an equal share of the time left, until
+    // one gives a definite answer.
+    std::vector<std::string> reasons;
+    bool allTimedOut = true;
+    for (std::size_t i = 0; i < servers.size(); ++i) {
+        const auto share = std::chrono::duration_cast<milliseconds>(end - Clock::now())
+                         / static_cast<int>(servers.size() - i);
+        const Outcome outcome = ask(name_, servers[i], std::max(share, milliseconds(1)));
+        if (isDefinite(outcome))
+            return outcome.reading.address;
+        reasons.push_back(whyNoAnswer(outcome, servers[i]));
+        allTimedOut = allTimedOut && timedOut(outcome);
     }
 
-    if (outcome.status == ARES_ECANCELLED)
-        fail(name_, "no answer within " + std::to_string(deadline_.count()) + " ms");
-    switch (outcome.status) {
-    case ARES_SUCCESS:
-        return outcome.address;
-    case ARES_ENOTFOUND:
-    case ARES_ENODATA:
-    case ARES_EBADNAME:
-        return "";
-    default:
-        fail(name_, ares_strerror(outcome.status));
+    std::string why;
+    if (allTimedOut) {
+        std::string asked;
+        for (const DnsServer& server : servers)
+            asked += (asked.empty() ? "" : ", ") + server.text();
+        why = "No DNS server answered within " + std::to_string(deadline_.count()) + " ms (" + asked + ").";
+    } else {
+        for (const std::string& reason : reasons)
+            why += (why.empty() ? "" : " ") + reason;
     }
+    throw LookupError(why);
 }
 
 } // namespace korv

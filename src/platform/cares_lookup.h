@@ -1,8 +1,10 @@
 #pragma once
 // HostLookup backed by a DNS A-record query through c-ares. It asks DNS only,
 // never the hosts file, so the entries this program writes cannot answer its
-// own lookups.
+// own lookups. The servers are asked in turn until one gives a definite
+// answer; a reply that is not plainly an answer for the name counts as none.
 #include "platform/host_lookup.h"
+#include "platform/resolver_servers.h"
 
 #include <chrono>
 #include <functional>
@@ -12,13 +14,15 @@ namespace korv {
 
 class CaresLookup : public HostLookup {
 public:
-    // servers: comma-separated "address" or "address:port"; empty means the
-    // system's resolver configuration. deadline bounds one whole lookup.
+    // servers: a list as parseDnsServerList reads it; empty means the
+    // servers systemDnsServers finds in `files`. deadline bounds one whole lookup.
     explicit CaresLookup(std::string servers,
-                         std::chrono::milliseconds deadline = std::chrono::milliseconds(4000));
+                         std::chrono::milliseconds deadline = std::chrono::milliseconds(4000),
+                         ResolverFiles files = {});
     // The servers asked anew for every lookup, so a changed setting counts at once.
     explicit CaresLookup(std::function<std::string()> servers,
-                         std::chrono::milliseconds deadline = std::chrono::milliseconds(4000));
+                         std::chrono::milliseconds deadline = std::chrono::milliseconds(4000),
+                         ResolverFiles files = {});
 
     void LookupName(const std::string& name) override;
     void LookupFlag(bool flag) override;
@@ -28,11 +32,12 @@ public:
 private:
     std::function<std::string()> servers_;
     std::chrono::milliseconds deadline_;
+    ResolverFiles files_;
     std::string name_;
 };
 
-// True when DNS can carry the name as a query (not empty, no blanks or
-// control characters, labels and length within DNS limits).
+// True when the name is a host name DNS can carry as a query: only letters,
+// digits, '-', '_' and '.', labels and length within DNS limits.
 bool isQueryableHostName(const std::string& name);
 
 } // namespace korv

@@ -33,19 +33,26 @@ void FtpReplyReader::feed(std::string_view bytes)
         std::string line = partial_.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        addLine(std::move(line));
+        addLine(std::move(line), end + 1 - start);
     }
     partial_.erase(0, start);
-    if (openBytes_ + partial_.size() > kMaxReplyBytes)
+    checkLength(partial_.size());
+}
+
+void FtpReplyReader::checkLength(std::size_t moreBytes) const
+{
+    if (openBytes_ + moreBytes > kMaxReplyBytes)
         throw FtpError("Update server reply too long");
 }
 
-void FtpReplyReader::addLine(std::string line)
+void FtpReplyReader::addLine(std::string line, std::size_t bytes)
 {
     char mark = ' ';
     const std::optional<int> code = codeOf(line, mark);
     if (open_) {
-        openBytes_ += line.size();
+        // Line ends count too: bare line ends alone must not fill the memory.
+        checkLength(bytes);
+        openBytes_ += bytes;
         const bool last = code == open_->code && mark == ' ';
         open_->lines.push_back(std::move(line));
         if (last) {
@@ -59,7 +66,7 @@ void FtpReplyReader::addLine(std::string line)
         throw FtpError("Update server is not an FTP server");
     FtpReply reply{*code, {std::move(line)}};
     if (mark == '-') {
-        openBytes_ = reply.lines.front().size();
+        openBytes_ = bytes;
         open_ = std::move(reply);
     } else {
         complete_.push_back(std::move(reply));

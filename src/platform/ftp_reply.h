@@ -26,11 +26,13 @@ public:
     std::optional<FtpReply> take();
 
 private:
-    void addLine(std::string line);
+    // bytes: the line as received, its line end included.
+    void addLine(std::string line, std::size_t bytes);
+    void checkLength(std::size_t moreBytes) const;
 
     std::string partial_;               // bytes of a line not yet ended
     std::optional<FtpReply> open_;      // a multi-line reply not yet ended
-    std::size_t openBytes_ = 0;
+    std::size_t openBytes_ = 0;         // received bytes of open_, line ends included
     std::vector<FtpReply> complete_;
 };
 

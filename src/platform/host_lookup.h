@@ -8,8 +8,11 @@
 
 namespace korv {
 
-// Raised by LookupResult when the lookup itself failed (no server reachable,
-// time-out, server failure or refusal), as opposed to a definite "no address".
+// Raised by LookupResult when no definite answer could be had (no server
+// reachable, time-out, server failure or refusal, a malformed reply), as
+// opposed to a definite "no address". what() is one short sentence for the
+// user saying why, without the name: "The DNS server 127.0.0.1:53 refused
+// the query."
 class LookupError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -22,7 +25,8 @@ public:
     virtual void LookupFlag(bool flag) = 0;
     virtual void LookupMode(std::int16_t mode) = 0;
     // The address in dotted decimal, or "" when the name has no address.
-    // Throws LookupError when no answer could be had.
+    // Throws LookupError when no answer could be had, and lets SettingsError
+    // through when the settings name no usable DNS server.
     virtual std::string LookupResult() = 0;
 };
 

@@ -22,7 +22,7 @@ TEST(MainWindowEndToEnd, TypeANameAndPressEnterThenExit)
     if (!XvfbDisplay::available() || findProgram("xdotool").empty() || !DnsmasqServer::available())
         GTEST_SKIP() << "needs Xvfb, xdotool and dnsmasq";
     DnsmasqServer dns;
-    DesktopSession desktop({{"dns/servers", dns.serverSpec()}});
+    DesktopSession desktop({{"dns/servers", dns.serverAddress()}});
     const std::string hostsPath = desktop.hostsPath();
     writeBytes(hostsPath, kFixedHead + "10.0.0.9 alpha.test\r\n");
     // A panel's reserved strip along the bottom edge, 48 pixels high.

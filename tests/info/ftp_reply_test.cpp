@@ -78,3 +78,36 @@ TEST(FtpReply, RefusesAReplyThatNeverEnds)
     FtpReplyReader oneLine;
     EXPECT_THROW(oneLine.feed("220 " + std::string(FtpReplyReader::kMaxReplyBytes, 'x')), FtpError);
 }
+
+namespace {
+
+// A multi-line reply of `total` bytes, line ends included, whose inner lines
+// are empty: `lineEnd` repeated, then bare LFs to make up the size.
+std::string emptyLinesReply(const std::string& lineEnd, std::size_t total)
+{
+    const std::string head = "220-start\r\n";
+    const std::string tail = "220 end\r\n";
+    std::string reply = head;
+    while (reply.size() + lineEnd.size() + tail.size() <= total)
+        reply += lineEnd;
+    reply.append(total - tail.size() - reply.size(), '\n');
+    return reply + tail;
+}
+
+} // namespace
+
+TEST(FtpReply, CountsLineEndsTowardsTheLimit)
+{
+    const std::size_t limit = FtpReplyReader::kMaxReplyBytes;
+    for (const std::string lineEnd : {"\n", "\r\n"}) {
+        const std::string longest = emptyLinesReply(lineEnd, limit);
+        ASSERT_EQ(longest.size(), limit);
+        const auto replies = readAll(longest, 4096);
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(replies[0].lines.back(), "220 end");
+
+        FtpReplyReader reader;
+        EXPECT_THROW(reader.feed(emptyLinesReply(lineEnd, limit + 1)), FtpError)
+            << "line ends " << lineEnd.size();
+    }
+}

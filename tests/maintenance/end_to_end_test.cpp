@@ -89,7 +89,7 @@ TEST_F(EndToEnd, ViewSitesDeletesTheChosenNameThenVerifyAllRunsAndIsCancelled)
 {
     RunningProgram korvalind(kFixedHead + "10.0.0.9 beta.test\r\n192.0.2.1 alpha.test\r\n192.0.2.7 www.test\r\n"
                                      "10.0.0.3 nosuch.test\r\n10.0.0.5 keep.test\r\n",
-                             dns->serverSpec());
+                             dns->serverAddress());
     korvalind.click("Korvalind", kMainViewSites);
     korvalind.click("Korvalind - View Sites", kViewSitesFirstRow); // alpha.test, the first in order
     korvalind.click("Korvalind - View Sites", kViewSitesDelete);
@@ -126,7 +126,7 @@ TEST_F(EndToEnd, SigtermInTheMiddleOfVerifyAllKeepsEveryLine)
     // be gone and beta would carry a new address.
     RunningProgram korvalind(kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.3 nosuch.test\r\n10.0.0.9 beta.test other\r\n"
                                      "# a note\r\n\r\n",
-                             dns->serverSpec());
+                             dns->serverAddress());
     korvalind.click("Korvalind", kMainVerifyAll);
     ASSERT_FALSE(korvalind.waitForWindow("Korvalind - Verify All").empty());
     ASSERT_TRUE(waitUntil([&] { return korvalind.hosts().find("192.0.2.7 alpha.test") != std::string::npos; }, 10s));
@@ -143,7 +143,7 @@ TEST_F(EndToEnd, SigtermInTheMiddleOfVerifyAllKeepsEveryLine)
 TEST_F(EndToEnd, SigkillDuringVerifyAllKeepsEveryLine)
 {
     const std::string entries = "192.0.2.1 alpha.test\r\n10.0.0.3 nosuch.test\r\n10.0.0.9 beta.test\r\n";
-    RunningProgram korvalind(kFixedHead + entries, dns->serverSpec());
+    RunningProgram korvalind(kFixedHead + entries, dns->serverAddress());
     korvalind.click("Korvalind", kMainVerifyAll);
     ASSERT_FALSE(korvalind.waitForWindow("Korvalind - Verify All").empty());
 

@@ -309,7 +309,7 @@ private slots:
         if (!test::DnsmasqServer::available())
             QSKIP("dnsmasq is not installed");
         test::DnsmasqServer server;
-        test::TestSettings settings({{"dns/servers", server.serverSpec()}});
+        test::TestSettings settings({{"dns/servers", server.serverAddress()}});
         test::writeBytes(settings.hostsPath(), kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.3 nosuch.test\r\n");
         test::ScriptedLookup mainLookup;
         test::RecordingMessageBox box;

@@ -38,7 +38,7 @@ protected:
     // Runs every check through a lookup on the server.
     VerifyCounts runAll()
     {
-        CaresLookup lookup(server->serverSpec());
+        CaresLookup lookup(server->serverAddress());
         VerifyRun run([this] { return path; });
         run.load();
         while (!run.checkNext(lookup).complete) {

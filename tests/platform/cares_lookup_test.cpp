@@ -1,5 +1,6 @@
 #include "dnsmasq_server.h"
 #include "free_port.h"
+#include "hostile_dns_server.h"
 #include "platform/cares_lookup.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using test::DnsmasqServer;
+using test::HostileDnsServer;
 
 // A name of `length` bytes made of 63-byte labels, the last one shorter.
 std::string nameOfLength(std::size_t length)
@@ -45,6 +47,7 @@ const std::vector<NameCase> kNames = {
     {"alpha.test.", true},
     {"x", true},
     {"192.0.2.7", true},
+    {"Under_Score-9.test", true},
     {std::string(63, 'a') + ".test", true},
     {nameOfLength(253), true},
     {nameOfLength(253) + ".", true},
@@ -55,6 +58,15 @@ const std::vector<NameCase> kNames = {
     {"bad\tname", false},
     {"ctl\x01", false},
     {"del\x7f", false},
+    {"a#b", false},
+    {"a/b.test", false},
+    {"a:b", false},
+    {"a*.test", false},
+    {"a@b.test", false},
+    {"a\\b", false},
+    {"a,b", false},
+    {"b\xc3\xa4r.test", false}, // UTF-8
+    {"high\xff", false},
     {"a..test", false},
     {".test", false},
     {"alpha.test..", false},
@@ -71,12 +83,6 @@ std::string failureOf(HostLookup& lookup, const std::string& name)
         return error.what();
     }
     return "no LookupError";
-}
-
-bool isFailureFor(const std::string& message, const std::string& name)
-{
-    const std::string head = "DNS lookup of " + name + " failed: ";
-    return message.size() > head.size() && message.compare(0, head.size(), head) == 0;
 }
 
 std::chrono::milliseconds since(Clock::time_point start)
@@ -102,7 +108,7 @@ public:
     ~SilentServer() { ::close(fd_); }
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
-    std::string serverSpec() const { return "127.0.0.1:" + std::to_string(port_); }
+    std::string serverAddress() const { return "127.0.0.1:" + std::to_string(port_); }
 
 private:
     int fd_;
@@ -127,20 +133,99 @@ TEST(CaresLookup, NamesDnsCannotCarryHaveNoAddressWithoutAQuery)
 
 TEST(CaresLookup, RejectsABadServerList)
 {
-    CaresLookup lookup("no server here");
-    EXPECT_TRUE(isFailureFor(failureOf(lookup, "alpha.test"), "alpha.test"));
+    CaresLookup lookup("127.0.0.1:53, no server here");
+    EXPECT_EQ(failureOf(lookup, "alpha.test"),
+              "The DNS server list holds \"no server here\", which is not an IPv4 or IPv6 address"
+              " with or without a port.");
 }
 
 TEST(CaresLookup, GivesUpOnASilentServerAtTheDeadline)
 {
     SilentServer silent;
-    CaresLookup lookup(silent.serverSpec(), 600ms);
+    CaresLookup lookup(silent.serverAddress(), 600ms);
     const auto start = Clock::now();
     const std::string failure = failureOf(lookup, "alpha.test");
     const auto took = since(start);
-    EXPECT_TRUE(isFailureFor(failure, "alpha.test")) << failure;
+    EXPECT_EQ(failure, "No DNS server answered within 600 ms (" + silent.serverAddress() + ").");
     EXPECT_GE(took, 500ms);
     EXPECT_LT(took, 1500ms);
+}
+
+// The text with every "SERVER" replaced by the server's address.
+std::string naming(std::string text, const std::string& server)
+{
+    for (auto at = text.find("SERVER"); at != std::string::npos; at = text.find("SERVER", at))
+        text.replace(at, 6, server);
+    return text;
+}
+
+TEST(CaresLookup, CountsOnlyDefiniteAnswersFromAHostileServer)
+{
+    struct Case {
+        std::string kind; // the first label of the name asked
+        std::string address;
+        std::string failure; // "" for a definite answer
+    };
+    const std::vector<Case> cases = {
+        {"address", "192.0.2.10", ""},
+        {"mixedcase", "192.0.2.11", ""},
+        {"chain", "192.0.2.12", ""},
+        {"dname", "192.0.2.13", ""},
+        {"nodata", "", ""},
+        {"cnameonly", "", ""},
+        {"nxdomain", "", ""},
+        {"shortaddress", "", "The DNS reply from SERVER held an address of the wrong length."},
+        {"longaddress", "", "The DNS reply from SERVER held an address of the wrong length."},
+        {"othername", "", "The DNS reply from SERVER held records for another name."},
+        {"extrarecord", "", "The DNS reply from SERVER held records for another name."},
+        {"selfcname", "", "The DNS reply from SERVER held a CNAME loop."},
+        {"cnameloop", "", "The DNS reply from SERVER held a CNAME loop."},
+        {"twocnames", "", "The DNS reply from SERVER was malformed."},
+        {"besidecname", "", "The DNS reply from SERVER was malformed."},
+        {"nxdomainaddress", "", "The DNS reply from SERVER was malformed."},
+        {"cutshort", "", "The DNS reply from SERVER was malformed."},
+        {"pointerloop", "", "The DNS reply from SERVER was malformed."},
+        {"formerr", "", "The DNS server SERVER could not read the query (FORMERR)."},
+        {"servfail", "", "The DNS server SERVER reported a server failure (SERVFAIL)."},
+        {"notimp", "", "The DNS server SERVER does not support the query (NOTIMP)."},
+        {"refused", "", "The DNS server SERVER refused the query."},
+        {"yxdomain", "", "The DNS server SERVER answered with error code 6."},
+    };
+    HostileDnsServer hostile;
+    CaresLookup lookup(hostile.serverAddress());
+    for (const auto& [kind, address, failure] : cases) {
+        const std::string name = kind + ".hostile.test";
+        if (failure.empty())
+            EXPECT_EQ(hostLookup(lookup, name), address) << name;
+        else
+            EXPECT_EQ(failureOf(lookup, name), naming(failure, hostile.serverAddress())) << name;
+    }
+}
+
+TEST(CaresLookup, SaysWhyEveryServerGaveNoAnswer)
+{
+    HostileDnsServer hostile;
+    SilentServer silent;
+    const std::string refusing = hostile.serverAddress();
+    const std::string closed = "127.0.0.1:" + std::to_string(test::freeLoopbackPort());
+
+    CaresLookup twoFailing(refusing + ", " + closed, 1000ms);
+    EXPECT_EQ(failureOf(twoFailing, "refused.hostile.test"),
+              "The DNS server " + refusing + " refused the query. The DNS server " + closed
+                  + " could not be reached.");
+
+    CaresLookup silentThenRefusing(silent.serverAddress() + "," + refusing, 600ms);
+    EXPECT_EQ(failureOf(silentThenRefusing, "refused.hostile.test"),
+              "The DNS server " + silent.serverAddress() + " did not answer in time. The DNS server "
+                  + refusing + " refused the query.");
+
+    SilentServer alsoSilent;
+    CaresLookup twoSilent(silent.serverAddress() + "," + alsoSilent.serverAddress(), 600ms);
+    const auto start = Clock::now();
+    EXPECT_EQ(failureOf(twoSilent, "alpha.test"), "No DNS server answered within 600 ms ("
+                                                      + silent.serverAddress() + ", "
+                                                      + alsoSilent.serverAddress() + ").");
+    EXPECT_LT(since(start), 1500ms);
 }
 
 class CaresLookupWithDnsmasq : public ::testing::Test {
@@ -168,29 +253,42 @@ TEST_F(CaresLookupWithDnsmasq, AnswersWithTheFirstAddressOrNoneForNamesWithout)
         {"nosuch.test", ""},       // NXDOMAIN
         {"v6only.test", ""},       // no A record
     };
-    CaresLookup lookup(server->serverSpec());
+    CaresLookup lookup(server->serverAddress());
     for (const auto& [name, address] : cases)
         EXPECT_EQ(hostLookup(lookup, name), address) << name;
 }
 
 TEST_F(CaresLookupWithDnsmasq, FailsWhenTheServerRefuses)
 {
-    CaresLookup lookup(server->serverSpec());
+    CaresLookup lookup(server->serverAddress());
     // An address given as a name is a query like any other, here outside the zone.
-    for (const std::string name : {"example.com", "192.0.2.7"}) {
-        const std::string failure = failureOf(lookup, name);
-        EXPECT_TRUE(isFailureFor(failure, name)) << failure;
-    }
+    for (const std::string name : {"example.com", "192.0.2.7"})
+        EXPECT_EQ(failureOf(lookup, name), "The DNS server " + server->serverAddress() + " refused the query.");
 }
 
 TEST_F(CaresLookupWithDnsmasq, FailsAtOnceWhenTheServerIsDown)
 {
-    CaresLookup lookup(server->serverSpec());
+    CaresLookup lookup(server->serverAddress());
     server->stop();
     const auto start = Clock::now();
-    const std::string failure = failureOf(lookup, "alpha.test");
-    EXPECT_TRUE(isFailureFor(failure, "alpha.test")) << failure;
+    EXPECT_EQ(failureOf(lookup, "alpha.test"),
+              "The DNS server " + server->serverAddress() + " could not be reached.");
     EXPECT_LT(since(start), 1000ms);
+}
+
+TEST_F(CaresLookupWithDnsmasq, AsksTheNextServerWhenOneGivesNoAnswer)
+{
+    HostileDnsServer hostile; // refuses alpha.test
+    SilentServer silent;
+    for (const std::string& first : {hostile.serverAddress(), silent.serverAddress()}) {
+        CaresLookup lookup(first + "," + server->serverAddress(), 1000ms);
+        const auto start = Clock::now();
+        EXPECT_EQ(hostLookup(lookup, "alpha.test"), "192.0.2.7") << first;
+        EXPECT_LT(since(start), 1000ms) << first;
+    }
+    // A definite answer from the first server is the answer.
+    CaresLookup lookup(server->serverAddress() + "," + hostile.serverAddress());
+    EXPECT_EQ(hostLookup(lookup, "nosuch.test"), "");
 }
 
 } // namespace

@@ -36,6 +36,8 @@ public:
 
     const XvfbDisplay& display() const { return display_; }
     std::string hostsPath() const { return settings_.hostsPath(); }
+    // The program's settings file (korvalind.ini), for a test that writes it itself.
+    std::string settingsFile() const { return settings_.configHome() + "/korvalind/korvalind.ini"; }
 
     CommandResult xdotool(std::vector<std::string> args) const;
     // The ids of the visible windows whose name (or what `by` names, such as

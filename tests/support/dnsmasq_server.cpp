@@ -140,7 +140,7 @@ bool DnsmasqServer::startOn(int port, const Zone& zone)
     return false;
 }
 
-std::string DnsmasqServer::serverSpec() const
+std::string DnsmasqServer::serverAddress() const
 {
     return "127.0.0.1:" + std::to_string(port_);
 }

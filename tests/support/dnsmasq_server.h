@@ -32,7 +32,7 @@ public:
 
     int port() const { return port_; }
     // The server as a c-ares server list entry: "127.0.0.1:PORT".
-    std::string serverSpec() const;
+    std::string serverAddress() const;
     // Takes the server down; its port then has no listener.
     void stop();
 

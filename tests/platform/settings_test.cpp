@@ -1,0 +1,223 @@
+// Settings that cannot be used: a settings file that cannot be read or
+// parsed, and values of hosts/directory and dns/servers that name no folder
+// or server. Each is an error the user is told about, never a default.
+#include "file_bytes.h"
+#include "platform/cares_lookup.h"
+#include "platform/settings.h"
+#include "platform/windows_directory.h"
+#include "recording_message_box.h"
+#include "test_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korv {
+namespace {
+
+using test::TestSettings;
+using namespace std::string_literals;
+
+// A private settings folder whose korvalind.ini holds exactly the bytes given.
+class RawSettings {
+public:
+    explicit RawSettings(const std::string& bytes) { write(bytes); }
+    void write(const std::string& bytes) const
+    {
+        std::filesystem::remove_all(file());
+        test::writeBytes(file(), bytes);
+    }
+    std::string folder() const { return settings_.configHome() + "/korvalind"; }
+    std::string file() const { return folder() + "/korvalind.ini"; }
+
+private:
+    TestSettings settings_;
+};
+
+// The text with every "FILE" replaced by the settings file's path.
+std::string naming(std::string text, const std::string& file)
+{
+    for (auto at = text.find("FILE"); at != std::string::npos; at = text.find("FILE", at + file.size()))
+        text.replace(at, 4, file);
+    return text;
+}
+
+// Runs as the user nobody while it lives when the test runs as root, whom no
+// file permission stops.
+class AsNobodyIfRoot {
+public:
+    AsNobodyIfRoot() : root_(::geteuid() == 0) { dropped_ = !root_ || ::seteuid(65534) == 0; }
+    ~AsNobodyIfRoot()
+    {
+        if (root_ && dropped_) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    bool ok() const { return dropped_; }
+
+private:
+    bool root_;
+    bool dropped_ = false;
+};
+
+const std::string kNotText = "The settings file FILE is not a text file: line ";
+const std::string kNotIni = "The settings file FILE is not a valid INI file: every line has to be a [section],"
+                            " a key=value line, a comment starting with ; or blank.";
+
+TEST(SettingsFile, NamesWhatIsWrongWithAFileThatCannotBeParsed)
+{
+    std::string everyByte;
+    for (int i = 0; i < 4096; ++i)
+        everyByte += static_cast<char>((i * 37) % 256);
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        {"", std::nullopt},
+        {"[hosts]\ndirectory=/srv/hosts\n; a comment\n\n[dns]\nservers=127.0.0.1, [::1]:53\n", std::nullopt},
+        {"[hosts]\r\ndirectory=/srv/h\xc3\xa4user\r\n", std::nullopt},
+        {everyByte, kNotText + "1 holds bytes that are not text."},
+        {"[hosts]\ndirectory=/srv/hosts\n\x00\x00\x00"s, kNotText + "3 holds bytes that are not text."},
+        {"[hosts]\ndirectory=/srv\0/x\n"s, kNotText + "2 holds bytes that are not text."},
+        {"[hosts]\ndirectory=/srv/h\xe4user\n", kNotText + "2 holds bytes that are not text."},
+        {"hello world\n", kNotIni},
+        {"# a comment\n[hosts]\ndirectory=/srv/hosts\n", kNotIni},
+        {"[hosts\ndirectory=/srv/hosts\n", kNotIni},
+        {"\xef\xbb\xbf[hosts]\ndirectory=/srv/hosts\n", kNotIni},
+    };
+    RawSettings settings("");
+    for (const auto& [bytes, problem] : cases) {
+        settings.write(bytes);
+        const std::optional<std::string> found = settings::fileProblem();
+        if (problem)
+            EXPECT_EQ(found, naming(*problem, settings.file())) << bytes;
+        else
+            EXPECT_EQ(found, std::nullopt) << bytes;
+    }
+
+    std::filesystem::remove(settings.file());
+    EXPECT_EQ(settings::fileProblem(), std::nullopt) << "a missing file";
+    std::filesystem::create_directory(settings.file());
+    EXPECT_EQ(settings::fileProblem(), naming("The settings file FILE could not be read: it is a folder.", settings.file()));
+}
+
+TEST(SettingsFile, NamesAFileItMayNotRead)
+{
+    RawSettings settings("[hosts]\ndirectory=/srv/hosts\n");
+    std::filesystem::permissions(settings.folder(), std::filesystem::perms::all);
+    std::filesystem::permissions(std::filesystem::path(settings.folder()).parent_path(), std::filesystem::perms::all);
+    const std::string denied = naming("The settings file FILE could not be read: Permission denied.", settings.file());
+
+    ::chmod(settings.file().c_str(), 0);
+    {
+        AsNobodyIfRoot nobody;
+        if (!nobody.ok())
+            GTEST_SKIP() << "cannot run as nobody";
+        EXPECT_EQ(settings::fileProblem(), denied);
+    }
+    ::chmod(settings.file().c_str(), 0644);
+    ::chmod(settings.folder().c_str(), 0); // the file cannot even be looked at
+    {
+        AsNobodyIfRoot nobody;
+        EXPECT_EQ(settings::fileProblem(), denied);
+    }
+    ::chmod(settings.folder().c_str(), 0755);
+}
+
+TEST(SettingsFile, AtStartUpABadFileIsShownAndStopsTheProgram)
+{
+    RawSettings settings("[hosts]\ndirectory=/srv/hosts\nno key here\n");
+    test::RecordingMessageBox messages;
+    EXPECT_FALSE(settings::fileUsableAtStartUp(messages));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              naming(kNotIni, settings.file()) + "\nMend or remove it, then start Korvalind again.");
+
+    settings.write("[hosts]\ndirectory=/srv/hosts\n");
+    EXPECT_TRUE(settings::fileUsableAtStartUp(messages));
+    std::filesystem::remove(settings.file());
+    EXPECT_TRUE(settings::fileUsableAtStartUp(messages));
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+TEST(HostsDirectory, IsAnAbsoluteFolderOrAnError)
+{
+    const std::string why = " It has to name the folder that holds the hosts file, such as /etc.";
+    struct Case {
+        std::string ini;
+        std::string directory; // "" when an error
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"[dns]\nservers=\n", "/etc", ""},
+        {"", "/etc", ""},
+        {"[hosts]\ndirectory=/srv/hosts/\n", "/srv/hosts", ""},
+        {"[hosts]\ndirectory=\"/srv/a,b\"\n", "/srv/a,b", ""},
+        {"[hosts]\ndirectory=\n", "", "The setting hosts/directory in FILE is empty." + why},
+        {"[hosts]\ndirectory=etc\n", "",
+         "The setting hosts/directory in FILE is \"etc\", which is not an absolute path." + why},
+        {"[hosts]\ndirectory=~/hosts\n", "",
+         "The setting hosts/directory in FILE is \"~/hosts\", which is not an absolute path." + why},
+        {"[hosts]\ndirectory=/srv/hosts\n\x01\n", "", kNotText + "3 holds bytes that are not text."},
+    };
+    RawSettings settings("");
+    for (const auto& [ini, directory, error] : cases) {
+        settings.write(ini);
+        if (error.empty()) {
+            EXPECT_EQ(GetWinDir(), directory) << ini;
+            continue;
+        }
+        try {
+            GetWinDir();
+            ADD_FAILURE() << ini << " gave a folder";
+        } catch (const SettingsError& e) {
+            EXPECT_EQ(e.what(), naming(error, settings.file())) << ini;
+        }
+    }
+}
+
+TEST(DnsServers, AreAddressesWithPortsInRangeOrAnError)
+{
+    RawSettings settings("[dns]\nservers=127.0.0.1:5353, [::1]:53,192.0.2.1\n");
+    EXPECT_EQ(settings::dnsServers(), "127.0.0.1:5353,[::1]:53,192.0.2.1");
+    settings.write("[dns]\nservers=\n");
+    EXPECT_EQ(settings::dnsServers(), "");
+
+    settings.write("[dns]\nservers=127.0.0.1, 127.0.0.1:99999\n");
+    const std::string error = naming("The setting dns/servers in FILE holds \"127.0.0.1:99999\", whose port is"
+                                     " not a number from 1 to 65535.",
+                                     settings.file());
+    try {
+        settings::dnsServers();
+        ADD_FAILURE() << "a port out of range was taken";
+    } catch (const SettingsError& e) {
+        EXPECT_EQ(e.what(), error);
+    }
+
+    // The lookup lets the error through as it is, not as a failed lookup.
+    CaresLookup lookup(settings::dnsServers);
+    try {
+        hostLookup(lookup, "alpha.test");
+        ADD_FAILURE() << "the lookup went ahead";
+    } catch (const LookupError& e) {
+        ADD_FAILURE() << "a LookupError: " << e.what();
+    } catch (const SettingsError& e) {
+        EXPECT_EQ(e.what(), error);
+    }
+
+    settings.write("[dns]\nservers=dns.example\n");
+    try {
+        settings::dnsServers();
+        ADD_FAILURE() << "a name was taken";
+    } catch (const SettingsError& e) {
+        EXPECT_EQ(e.what(), naming("The setting dns/servers in FILE holds \"dns.example\", which is not an IPv4 or"
+                                   " IPv6 address with or without a port.",
+                                   settings.file()));
+    }
+}
+
+} // namespace
+} // namespace korv
