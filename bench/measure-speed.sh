@@ -10,6 +10,7 @@
 # Environment: RUNS (default 5), LINES (default "200000 1000000").
 # Everything it writes lives in one temporary folder, removed at the end.
 set -euo pipefail
+export LC_NUMERIC=C # awk prints its numbers with a dot
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
