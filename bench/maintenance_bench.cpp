@@ -1,12 +1,14 @@
-// View Sites opening and one Verify All check on a generated 200,000-line
-// hosts file. The window runs offscreen.
+// View Sites opening and one Verify All check on large hosts files: the
+// generated 200,000-line file and blocklists (the cases' shape and lines
+// arguments, see bench::Shape). The window runs offscreen.
 #include "hosttable/center_form.h"
 #include "maintenance/site_lists.h"
 #include "maintenance/verify_run.h"
 #include "maintenance/view_sites_form.h"
-#include "platform/host_lookup.h"
 
+#include "fixed_answer_lookup.h"
 #include "generated_hosts.h"
+#include "shaped_cases.h"
 #include "recording_message_box.h"
 #include "test_settings.h"
 
@@ -18,19 +20,10 @@ using namespace korv;
 
 namespace {
 
-// Every name resolves at once, so a check adds its entry back: the dearer path.
-class InstantLookup : public HostLookup {
-public:
-    void LookupName(const std::string&) override {}
-    void LookupFlag(bool) override {}
-    void LookupMode(std::int16_t) override {}
-    std::string LookupResult() override { return "192.0.2.7"; }
-};
-
 void BM_ViewSitesOpening(benchmark::State& state)
 {
     test::TestSettings settings;
-    rewriteHostsFile(settings.hostsPath(), bench::generatedHostLines());
+    rewriteHostsFile(settings.hostsPath(), bench::shapedLinesOf(state));
     QWidget main;
     test::RecordingMessageBox box;
     for (auto _ : state) {
@@ -47,7 +40,7 @@ void BM_ViewSitesOpening(benchmark::State& state)
 void BM_SiteListsLoad(benchmark::State& state)
 {
     test::TestSettings settings;
-    rewriteHostsFile(settings.hostsPath(), bench::generatedHostLines());
+    rewriteHostsFile(settings.hostsPath(), bench::shapedLinesOf(state));
     for (auto _ : state) {
         SiteLists lists;
         loadSiteLists([&] { return settings.hostsPath(); }, lists);
@@ -61,16 +54,14 @@ void BM_SiteListsLoad(benchmark::State& state)
 void BM_VerifyAllCheck(benchmark::State& state)
 {
     HostLines lines = bench::generatedHostLines();
-    if (state.range(0) == 1) {
-        for (std::size_t i = 3; i + 1000 < lines.size(); ++i)
-            lines[i].insert(0, "# ");
-    }
+    if (state.range(0) == 1)
+        lines = bench::commentedOutButLast(std::move(lines), 1000);
     test::TestSettings settings;
     const std::string path = settings.hostsPath();
     rewriteHostsFile(path, lines);
     VerifyRun run([&] { return path; });
     run.load();
-    InstantLookup lookup;
+    bench::FixedAnswerLookup lookup;
     for (auto _ : state) {
         // Take the entry, add it back in its sorted place, rewrite the whole file.
         const CheckOutcome outcome = run.checkNext(lookup);
@@ -79,8 +70,8 @@ void BM_VerifyAllCheck(benchmark::State& state)
     state.counters["Verified"] = static_cast<double>(run.Verified().size());
 }
 
-BENCHMARK(BM_ViewSitesOpening)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SiteListsLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewSitesOpening)->Apply(bench::shapedCases);
+BENCHMARK(BM_SiteListsLoad)->Apply(bench::shapedCases);
 BENCHMARK(BM_VerifyAllCheck)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
