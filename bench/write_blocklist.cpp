@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     }
     const HostLines lines =
         bench::blocklistHostLines(count, order == "own" ? bench::LineOrder::Own : bench::LineOrder::Foreign);
-    const WriteOutcome outcome = rewriteHostsFile(argv[3], lines);
+    const FileOutcome outcome = rewriteHostsFile(argv[3], lines);
     if (!outcome.ok) {
         std::fprintf(stderr, "%s\n", hostsWriteFailureMessage(argv[3], outcome).c_str());
         return 1;
