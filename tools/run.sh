@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Korvalind.
+# Installs what is missing, builds the program alone, and starts Korvalind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/build.sh
+tools/build.sh korvalind
 exec build/korvalind

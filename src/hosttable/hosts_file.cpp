@@ -71,7 +71,7 @@ FileOutcome readOpenFile(int fd, HostLines& lines)
 
 FileOutcome systemFailure(int error)
 {
-    return {false, std::strerror(error)};
+    return {false, std::strerror(error), error};
 }
 
 std::string hostsFilePath(const std::string& directory)
@@ -105,7 +105,10 @@ std::string hostsReadFailureMessage(const std::string& path, const FileOutcome& 
 
 std::string hostsWriteFailureMessage(const std::string& path, const FileOutcome& outcome)
 {
-    return "The hosts file " + path + " could not be written: " + outcome.reason;
+    std::string message = "The hosts file " + path + " could not be written: " + outcome.reason;
+    if (outcome.error == EACCES || outcome.error == EPERM)
+        message += "\nChanging it needs root's rights: start Korvalind with sudo -E.";
+    return message;
 }
 
 } // namespace korv

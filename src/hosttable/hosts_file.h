@@ -28,6 +28,7 @@ std::string folderOf(const std::string& path);
 struct FileOutcome {
     bool ok = true;
     std::string reason;
+    int error = 0; // the errno value behind the reason, where there is one
 };
 
 // A failed outcome whose reason is the system's text for the errno value.
@@ -52,7 +53,8 @@ FileOutcome rewriteHostsFile(const std::string& path,
                              std::initializer_list<std::span<const std::string>> runs);
 FileOutcome rewriteHostsFile(const std::string& path, const HostLines& lines);
 
-// The texts shown when a read or a rewrite failed.
+// The texts shown when a read or a rewrite failed. A rewrite refused for
+// want of rights says how to get them.
 std::string hostsReadFailureMessage(const std::string& path, const FileOutcome& outcome);
 std::string hostsWriteFailureMessage(const std::string& path, const FileOutcome& outcome);
 

@@ -211,8 +211,10 @@ TEST(Ownership, AnotherUserNeverTakesTheFileOver)
             const FileOutcome outcome = rewriteHostsFile(path, {"new"});
             if (outcome.ok != c.written)
                 return std::string(c.what) + ": " + (outcome.ok ? "written" : outcome.reason);
-            if (!c.written && outcome.reason != "Permission denied")
-                return std::string(c.what) + ": unexpected reason " + outcome.reason;
+            if (!c.written && hostsWriteFailureMessage(path, outcome)
+                                  != "The hosts file " + path + " could not be written: Permission denied\n"
+                                     "Changing it needs root's rights: start Korvalind with sudo -E.")
+                return std::string(c.what) + ": unexpected message " + hostsWriteFailureMessage(path, outcome);
             return {};
         }));
         struct stat info{};
