@@ -125,7 +125,7 @@ private:
 
 HostLines blocklistHostLines(int count, LineOrder order)
 {
-    HostLines lines(std::begin(kFixedFirstLines), std::end(kFixedFirstLines));
+    std::vector<std::string> lines(std::begin(kFixedFirstLines), std::end(kFixedFirstLines));
     lines.insert(lines.end(), kHead.begin(), kHead.end());
     const std::size_t head = lines.size();
     const std::size_t total = std::max<std::size_t>(static_cast<std::size_t>(count), head);
@@ -141,18 +141,20 @@ HostLines blocklistHostLines(int count, LineOrder order)
     if (order == LineOrder::Foreign) {
         std::mt19937 random(13);
         std::shuffle(lines.begin() + static_cast<std::ptrdiff_t>(head), lines.end(), random);
-        return lines;
+        return HostLines(lines.begin(), lines.end());
     }
     SortedHostList sorted;
-    sorted.assign(std::move(lines));
+    sorted.assign(HostLines(lines.begin(), lines.end()));
     return sorted.lines();
 }
 
-HostLines commentedOutButLast(HostLines lines, std::size_t left)
+HostLines commentedOutButLast(const HostLines& lines, std::size_t left)
 {
-    for (std::size_t i = 3; i + left < lines.size(); ++i)
-        lines[i].insert(0, "# ");
-    return lines;
+    HostLines commented;
+    commented.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        commented.push_back(i >= 3 && i + left < lines.size() ? "# " + std::string(lines[i]) : std::string(lines[i]));
+    return commented;
 }
 
 } // namespace korv::bench

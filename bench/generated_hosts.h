@@ -25,7 +25,7 @@ HostLines blocklistHostLines(int count, LineOrder order);
 // Every line from the fourth on but the last `left` commented out. Verify All
 // keeps commented lines as read, so each of its checks on such a file works
 // as one late in a run on the whole file: Verified holds nearly every line.
-HostLines commentedOutButLast(HostLines lines, std::size_t left);
+HostLines commentedOutButLast(const HostLines& lines, std::size_t left);
 
 // A name no blocklist line holds, so Go adds a line.
 inline constexpr const char* kNewName = "pinned-site.example";

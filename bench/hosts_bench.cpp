@@ -31,7 +31,7 @@ void BM_Read(benchmark::State& state)
     for (auto _ : state) {
         HostLines lines;
         readHostsFile(file.path, lines);
-        benchmark::DoNotOptimize(lines.data());
+        benchmark::DoNotOptimize(lines.views().data());
     }
 }
 
@@ -41,7 +41,7 @@ void BM_SortedFill(benchmark::State& state)
     for (auto _ : state) {
         SortedHostList list;
         list.assign(lines);
-        benchmark::DoNotOptimize(list.lines().data());
+        benchmark::DoNotOptimize(list.lines().views().data());
     }
 }
 

@@ -33,7 +33,7 @@ void BM_ViewSitesOpening(benchmark::State& state)
         CenterForm(form);
         form.show();
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(form.hosts.data());
+        benchmark::DoNotOptimize(form.hosts.views().data());
     }
 }
 
@@ -44,7 +44,7 @@ void BM_SiteListsLoad(benchmark::State& state)
     for (auto _ : state) {
         SiteLists lists;
         loadSiteLists([&] { return settings.hostsPath(); }, lists);
-        benchmark::DoNotOptimize(lists.names.data());
+        benchmark::DoNotOptimize(lists.names.views().data());
     }
 }
 

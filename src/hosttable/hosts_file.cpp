@@ -33,24 +33,6 @@ int readAll(int fd, std::size_t expected, std::string& bytes)
     return 0;
 }
 
-void splitLines(const std::string& bytes, HostLines& lines)
-{
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    const char* start = begin;
-    while (start < end) {
-        const char* stop = start;
-        while (stop < end && *stop != '\r' && *stop != '\n')
-            ++stop;
-        lines.emplace_back(start, stop);
-        if (stop == end)
-            break;
-        start = stop + 1;
-        if (*stop == '\r' && start < end && *start == '\n')
-            ++start;
-    }
-}
-
 FileOutcome readOpenFile(int fd, HostLines& lines)
 {
     struct stat info{};
@@ -63,7 +45,7 @@ FileOutcome readOpenFile(int fd, HostLines& lines)
     std::string bytes;
     if (const int error = readAll(fd, static_cast<std::size_t>(info.st_size), bytes))
         return systemFailure(error);
-    splitLines(bytes, lines);
+    lines.appendText(std::move(bytes));
     return {};
 }
 

@@ -2,14 +2,14 @@
 // The hosts file: where it lies, reading it a line at a time, and writing it
 // again whole from a host list. Lines are kept as raw bytes and never
 // re-encoded.
+#include "hosttable/host_lines.h"
+
 #include <initializer_list>
 #include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace korv {
-
-using HostLines = std::vector<std::string>;
 
 // The three lines the program keeps at the head of the file it writes.
 inline constexpr const char* kFixedFirstLines[3] = {
@@ -50,7 +50,7 @@ FileOutcome readHostsFile(const std::string& path, HostLines& lines);
 // in place, which also leaves the old bytes when it fails. A link is followed
 // and stays a link. Callers hold a HostsFileLock.
 FileOutcome rewriteHostsFile(const std::string& path,
-                             std::initializer_list<std::span<const std::string>> runs);
+                             std::initializer_list<std::span<const std::string_view>> runs);
 FileOutcome rewriteHostsFile(const std::string& path, const HostLines& lines);
 
 // The texts shown when a read or a rewrite failed. A rewrite refused for

@@ -17,7 +17,7 @@ namespace korv {
 
 namespace {
 
-using Runs = std::initializer_list<std::span<const std::string>>;
+using Runs = std::initializer_list<std::span<const std::string_view>>;
 
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 // A temporary file gets a name of this shape only just before it is renamed
@@ -28,7 +28,7 @@ std::size_t contentSize(Runs runs)
 {
     std::size_t size = 0;
     for (const auto& run : runs)
-        for (const std::string& line : run)
+        for (const std::string_view line : run)
             size += line.size() + 2;
     return size;
 }
@@ -62,7 +62,7 @@ int writeLines(int fd, Runs runs)
         return error;
     };
     for (const auto& run : runs) {
-        for (const std::string& line : run) {
+        for (const std::string_view line : run) {
             if (!chunk.empty() && chunk.size() + line.size() + 2 > kChunkBytes)
                 if (const int error = flush())
                     return error;
@@ -303,7 +303,7 @@ FileOutcome rewriteHostsFile(const std::string& path, Runs runs)
 
 FileOutcome rewriteHostsFile(const std::string& path, const HostLines& lines)
 {
-    return rewriteHostsFile(path, {std::span<const std::string>(lines)});
+    return rewriteHostsFile(path, {lines.views()});
 }
 
 } // namespace korv

@@ -7,35 +7,28 @@
 
 namespace korv {
 
-namespace {
-
-std::optional<std::string_view> secondPiece(std::string_view line, std::vector<std::string_view>& pieces)
+std::optional<std::string_view> hostNameOf(std::string_view line)
 {
+    // Only lines with a blank have a second piece; most lines have, and a
+    // list of names asks this of every line, so the pieces' vector is kept.
+    if (line.find(' ') == std::string_view::npos)
+        return std::nullopt;
+    thread_local std::vector<std::string_view> pieces;
     try {
         ParseString(pieces, line, " ");
     } catch (const std::overflow_error&) {
         // A line of more than 32,767 pieces: the pieces found so far still name it.
     }
-    if (pieces.size() < 3)
-        return std::nullopt;
     return pieces[2];
 }
 
-} // namespace
-
-std::optional<std::string> hostNameOf(const std::string& line)
+std::optional<std::size_t> findLineByName(std::span<const std::string_view> lines, std::string_view name)
 {
-    std::vector<std::string_view> pieces;
-    const auto name = secondPiece(line, pieces);
-    return name ? std::optional<std::string>(*name) : std::nullopt;
-}
-
-std::optional<std::size_t> findLineByName(const HostLines& lines, const std::string& name)
-{
-    std::vector<std::string_view> pieces; // reused: a large file has many lines
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto host = secondPiece(lines[i], pieces);
-        if (host && *host == name)
+        // A line can hold the name only where it holds its text.
+        if (lines[i].size() <= name.size() || lines[i].find(name) == std::string_view::npos)
+            continue;
+        if (hostNameOf(lines[i]) == name)
             return i;
     }
     return std::nullopt;

@@ -2,23 +2,21 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
+#include <bit>
+#include <cstring>
 #include <numeric>
-#include <string_view>
 
 namespace korv {
 
 namespace {
 
-// Compared by length first: most lines are no fixed first line, and sorting
-// asks this of every line many times.
-constexpr std::string_view kFixed[3] = {kFixedFirstLines[0], kFixedFirstLines[1], kFixedFirstLines[2]};
-
-int fixedLineRank(const std::string& line)
+int fixedLineRank(std::string_view line)
 {
-    for (int i = 0; i < 3; ++i)
-        if (std::string_view(line) == kFixed[i])
+    for (int i = 0; i < 3; ++i) {
+        const std::string_view fixed = kFixedFirstLines[i];
+        if (line.size() == fixed.size() && line == fixed)
             return i;
+    }
     return 3;
 }
 
@@ -40,8 +38,8 @@ int characterKey(unsigned char c)
     return group * 256 + c;
 }
 
-// Every byte's place in that order as one byte, so that comparing two mapped
-// texts byte by byte compares the texts.
+// Every byte's place in that order as one byte, so that comparing the places
+// of two texts byte by byte compares the texts.
 const std::array<unsigned char, 256>& bytePlaces()
 {
     static const std::array<unsigned char, 256> places = [] {
@@ -63,79 +61,136 @@ const std::array<unsigned char, 256>& bytePlaces()
     return places;
 }
 
-// Appends the line's sort key to `keys`: a text whose plain byte order is the
-// list's order.
-void appendSortKey(const std::string& line, std::string& keys)
+// Where two texts first differ, from `from` on; the common length when they
+// do not. Equal bytes are passed over a word at a time: neighbouring lines of
+// a sorted file share long heads.
+std::size_t firstDifference(std::string_view a, std::string_view b, std::size_t from)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    std::size_t i = from;
+    for (; i + 8 <= common; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) {
+            const std::uint64_t diff = x ^ y;
+            return i + static_cast<std::size_t>(std::endian::native == std::endian::little ? std::countr_zero(diff)
+                                                                                           : std::countl_zero(diff))
+                           / 8;
+        }
+    }
+    while (i < common && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// Compares the places of two texts from `from` on: below, equal or above 0.
+int comparePlaces(std::string_view a, std::string_view b, std::size_t from = 0)
 {
     const auto& places = bytePlaces();
-    keys += static_cast<char>(fixedLineRank(line));
-    for (char c : line)
-        keys += static_cast<char>(places[static_cast<unsigned char>(c)]);
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = firstDifference(a, b, from); i < common; i = firstDifference(a, b, i + 1)) {
+        const int x = places[static_cast<unsigned char>(a[i])];
+        const int y = places[static_cast<unsigned char>(b[i])];
+        if (x != y)
+            return x - y;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+// Eight places from `from` on as one number, for the first comparisons of a
+// sort; a text that ends early counts as lowest.
+std::uint64_t placesAt(std::string_view line, std::size_t from)
+{
+    const auto& places = bytePlaces();
+    std::uint64_t key = 0;
+    for (std::size_t k = from; k < from + 8; ++k)
+        key = (key << 8) | (k < line.size() ? places[static_cast<unsigned char>(line[k])] : 0);
+    return key;
 }
 
 } // namespace
 
-bool hostLineLess(const std::string& a, const std::string& b)
+bool hostLineLess(std::string_view a, std::string_view b)
 {
     const int rankA = fixedLineRank(a);
     const int rankB = fixedLineRank(b);
     if (rankA != rankB)
         return rankA < rankB;
-    const auto& places = bytePlaces();
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
-        return places[static_cast<unsigned char>(x)] < places[static_cast<unsigned char>(y)];
+    return comparePlaces(a, b) < 0;
+}
+
+std::vector<std::uint32_t> hostLineOrder(std::span<const std::string_view> lines)
+{
+    std::vector<std::uint32_t> order(lines.size());
+    std::iota(order.begin(), order.end(), 0u);
+    // A file the program wrote is in order already: one pass confirms it.
+    bool inOrder = true;
+    for (std::size_t i = 1; i < lines.size() && inOrder; ++i)
+        inOrder = !hostLineLess(lines[i], lines[i - 1]);
+    if (inOrder)
+        return order;
+
+    // The first sixteen places of each line settle most comparisons without
+    // touching the lines; a blocklist's lines share their first eight.
+    struct Keyed {
+        std::uint64_t head;
+        std::uint64_t next;
+        std::uint32_t line;
+        std::uint32_t rank;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(lines.size());
+    for (std::uint32_t i = 0; i < lines.size(); ++i)
+        keyed.push_back({placesAt(lines[i], 0), placesAt(lines[i], 8), i,
+                         static_cast<std::uint32_t>(fixedLineRank(lines[i]))});
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& x, const Keyed& y) {
+        if (x.rank != y.rank)
+            return x.rank < y.rank;
+        if (x.head != y.head)
+            return x.head < y.head;
+        if (x.next != y.next)
+            return x.next < y.next;
+        const std::string_view a = lines[x.line];
+        const std::string_view b = lines[y.line];
+        const int c = comparePlaces(a, b, std::min<std::size_t>({16, a.size(), b.size()}));
+        return c != 0 ? c < 0 : x.line < y.line;
     });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        order[i] = keyed[i].line;
+    return order;
 }
 
 void SortedHostList::assign(HostLines lines)
 {
-    // Sort once by precomputed keys held in one buffer, the file's order
-    // breaking ties: a large file would otherwise spend its time comparing
-    // line by line and allocating. The first eight key bytes, as a number,
-    // settle most comparisons without touching the buffer.
-    struct Keyed {
-        std::uint64_t head;
-        std::size_t offset;
-        std::size_t length;
-        std::size_t line;
-    };
-    std::size_t total = 0;
-    for (const auto& line : lines)
-        total += line.size() + 1;
-    std::string keys;
-    keys.reserve(total);
-    std::vector<Keyed> order;
-    order.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::size_t offset = keys.size();
-        appendSortKey(lines[i], keys);
-        std::uint64_t head = 0;
-        for (std::size_t k = 0; k < 8; ++k)
-            head = (head << 8) | (offset + k < keys.size() ? static_cast<unsigned char>(keys[offset + k]) : 0);
-        order.push_back({head, offset, keys.size() - offset, i});
-    }
-    const std::string_view all(keys);
-    std::sort(order.begin(), order.end(), [&](const Keyed& x, const Keyed& y) {
-        if (x.head != y.head)
-            return x.head < y.head;
-        const int c = all.substr(x.offset, x.length).compare(all.substr(y.offset, y.length));
-        return c != 0 ? c < 0 : x.line < y.line;
-    });
-    lines_.clear();
-    lines_.reserve(order.size());
-    for (const Keyed& entry : order)
-        lines_.push_back(std::move(lines[entry.line]));
+    lines.reorder(hostLineOrder(lines));
+    lines_ = std::move(lines);
 }
 
-void SortedHostList::add(std::string line)
+void SortedHostList::add(std::string_view line)
 {
     const auto place = std::upper_bound(lines_.begin(), lines_.end(), line, hostLineLess);
-    lines_.insert(place, std::move(line));
+    lines_.insert(static_cast<std::size_t>(place - lines_.begin()), line);
 }
 
-void SortedHostList::removeAt(std::size_t index)
+void SortedHostList::merge(HostLines more)
 {
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
+    more.reorder(hostLineOrder(more));
+    HostLines merged;
+    merged.reserve(lines_.size() + more.size());
+    std::size_t i = 0, j = 0;
+    while (i < lines_.size() || j < more.size()) {
+        // A line already held goes ahead of an equal one that comes.
+        const std::size_t heldFrom = i;
+        while (i < lines_.size() && (j == more.size() || !hostLineLess(more[j], lines_[i])))
+            ++i;
+        merged.append(lines_, heldFrom, i);
+        const std::size_t comingFrom = j;
+        while (j < more.size() && (i == lines_.size() || hostLineLess(more[j], lines_[i])))
+            ++j;
+        merged.append(more, comingFrom, j);
+    }
+    lines_ = std::move(merged);
 }
 
 } // namespace korv

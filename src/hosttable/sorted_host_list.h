@@ -5,7 +5,10 @@
 #include "hosttable/hosts_file.h"
 
 #include <cstddef>
-#include <string>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
 
 namespace korv {
 
@@ -13,16 +16,21 @@ namespace korv {
 // regard to case and character by character, the empty text before all,
 // symbols (the blank and "#" among them) before digits, digits before
 // letters, and bytes above 127 after letters. Independent of the locale.
-bool hostLineLess(const std::string& a, const std::string& b);
+bool hostLineLess(std::string_view a, std::string_view b);
+
+// The positions of the lines in that order, equal lines in the order given:
+// line order[i] belongs at place i.
+std::vector<std::uint32_t> hostLineOrder(std::span<const std::string_view> lines);
 
 class SortedHostList {
 public:
-    // Replaces the content by the lines, sorted once (stable).
+    // Replaces the content by the lines, sorted once.
     void assign(HostLines lines);
     // Puts the line at its sorted place, behind lines that sort equal.
-    void add(std::string line);
-    void removeAt(std::size_t index);
-    void clear() { lines_.clear(); }
+    void add(std::string_view line);
+    // Adds every line as add() would, in one pass.
+    void merge(HostLines more);
+    void removeAt(std::size_t index) { lines_.erase(index); }
 
     const HostLines& lines() const { return lines_; }
     std::size_t size() const { return lines_.size(); }

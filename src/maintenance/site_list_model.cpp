@@ -16,7 +16,7 @@ void SiteListModel::setNames(HostLines names)
 void SiteListModel::removeName(int row)
 {
     beginRemoveRows({}, row, row);
-    names_.erase(names_.begin() + row);
+    names_.erase(static_cast<std::size_t>(row));
     endRemoveRows();
 }
 
@@ -29,7 +29,7 @@ QVariant SiteListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const std::string& name = nameAt(index.row());
+    const std::string_view name = nameAt(index.row());
     if (role == Qt::DisplayRole)
         return fromAnsi(name);
     if (role == Qt::UserRole)

@@ -16,7 +16,7 @@ public:
     // Replaces every row at once, in the given order.
     void setNames(HostLines names);
     void removeName(int row);
-    const std::string& nameAt(int row) const { return names_[static_cast<std::size_t>(row)]; }
+    std::string_view nameAt(int row) const { return names_[static_cast<std::size_t>(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     // Display: the name as text; Qt::UserRole: its bytes (QByteArray).

@@ -5,19 +5,23 @@
 #include "hosttable/sorted_host_list.h"
 #include "platform/settings_error.h"
 
-#include <algorithm>
+#include <vector>
 
 namespace korv {
 
 HostLines listedNames(const HostLines& fileLines)
 {
-    HostLines names;
+    std::vector<std::string_view> found;
+    found.reserve(fileLines.size());
     for (std::size_t i = 3; i < fileLines.size(); ++i) {
-        if (auto name = hostNameOf(fileLines[i]))
-            names.push_back(std::move(*name));
+        if (const auto name = hostNameOf(fileLines[i]))
+            found.push_back(*name);
     }
+    HostLines names;
+    names.appendParts(fileLines, found);
+    found = {};
     // Filled in one batch, sorted once, as a sorted list box would place each.
-    std::stable_sort(names.begin(), names.end(), hostLineLess);
+    names.reorder(hostLineOrder(names));
     return names;
 }
 
@@ -37,7 +41,7 @@ FailureText loadSiteLists(const HostsPath& hostsPath, SiteLists& lists)
     return std::nullopt;
 }
 
-FailureText deleteSite(const std::string& name, const HostsPath& hostsPath, HostLines& hosts)
+FailureText deleteSite(std::string_view name, const HostsPath& hostsPath, HostLines& hosts)
 {
     try {
         const std::string path = hostsPath();
@@ -46,7 +50,7 @@ FailureText deleteSite(const std::string& name, const HostsPath& hostsPath, Host
         if (const FileOutcome outcome = readHostsFile(path, lines); !outcome.ok)
             return hostsReadFailureMessage(path, outcome);
         if (const auto found = findLineByName(lines, name))
-            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*found));
+            lines.erase(*found);
         if (const FileOutcome outcome = rewriteHostsFile(path, lines); !outcome.ok)
             return hostsWriteFailureMessage(path, outcome);
         hosts = std::move(lines);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace korv {
 
@@ -31,6 +32,6 @@ FailureText loadSiteLists(const HostsPath& hostsPath, SiteLists& lists);
 // `name` exactly out, and writes the file again in its own order. `hosts`
 // then holds what the file holds; on a failure it and the file stay as they
 // were.
-FailureText deleteSite(const std::string& name, const HostsPath& hostsPath, HostLines& hosts);
+FailureText deleteSite(std::string_view name, const HostsPath& hostsPath, HostLines& hosts);
 
 } // namespace korv

@@ -6,13 +6,12 @@
 #include "platform/settings_error.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace korv {
 
 namespace {
 
-bool isFixedFirstLine(const std::string& line)
+bool isFixedFirstLine(std::string_view line)
 {
     return std::ranges::any_of(kFixedFirstLines, [&](const char* fixed) { return line == fixed; });
 }
@@ -20,18 +19,18 @@ bool isFixedFirstLine(const std::string& line)
 // An entry is a line from the fourth on whose host name can be looked up.
 // A line with an IPv6 address is none: lookups give IPv4 addresses only, so
 // they could neither confirm nor correct it.
-bool isEntry(const std::string& line)
+bool isEntry(std::string_view line)
 {
-    if (line.starts_with('#') || line.substr(0, line.find(' ')).find(':') != std::string::npos)
+    if (line.starts_with('#') || line.substr(0, line.find(' ')).find(':') != std::string_view::npos)
         return false;
     const auto name = hostNameOf(line);
     return name && !name->empty();
 }
 
-CheckedEntry entryOf(const std::string& line)
+CheckedEntry entryOf(std::string_view line)
 {
     // Piece 1 is the text before the first blank, piece 2 the host name.
-    return {*hostNameOf(line), line.substr(0, line.find(' ')), {}};
+    return {std::string(*hostNameOf(line)), std::string(line.substr(0, line.find(' '))), {}};
 }
 
 } // namespace
@@ -61,18 +60,13 @@ FailureText VerifyRun::load()
             return hostsReadFailureMessage(path, outcome);
     }
 
-    HostLines kept(std::begin(kFixedFirstLines), std::end(kFixedFirstLines));
+    HostLines kept{kFixedFirstLines[0], kFixedFirstLines[1], kFixedFirstLines[2]};
     for (std::size_t i = 0; i < read.size(); ++i) {
-        std::string& line = read[i];
-        if (i < 3) {
-            // The seed stands for the fixed first lines; anything else there stays as read.
-            if (!isFixedFirstLine(line))
-                kept.push_back(std::move(line));
-        } else if (isEntry(line)) {
-            toVerify_.push_back(std::move(line));
-        } else {
-            kept.push_back(std::move(line));
-        }
+        // The seed stands for the fixed first lines; anything else there stays as read.
+        if (i < 3 ? !isFixedFirstLine(read[i]) : !isEntry(read[i]))
+            kept.append(read, i, i + 1);
+        else if (i >= 3)
+            toVerify_.append(read, i, i + 1);
     }
     verified_.assign(std::move(kept));
     counts_ = {};
@@ -91,7 +85,7 @@ CheckOutcome VerifyRun::checkNext(HostLookup& lookup)
 {
     CheckOutcome outcome;
     if (next_ < toVerify_.size()) {
-        std::string& line = toVerify_[next_];
+        const std::string_view line = toVerify_[next_];
         CheckedEntry entry = entryOf(line);
         try {
             const std::string resolved = hostLookup(lookup, entry.server);
@@ -104,7 +98,7 @@ CheckOutcome VerifyRun::checkNext(HostLookup& lookup)
                 verified_.add(resolved + " " + entry.server);
             }
         } catch (const LookupError&) {
-            verified_.add(std::move(line)); // no answer says nothing about the entry: keep it
+            verified_.add(line); // no answer says nothing about the entry: keep it
         } catch (const SettingsError& error) {
             outcome.failure = error.what();
             return outcome;
@@ -120,12 +114,9 @@ CheckOutcome VerifyRun::checkNext(HostLookup& lookup)
 FailureText VerifyRun::cancel()
 {
     if (entriesLeft() > 0) {
-        // One sort instead of one insertion per line keeps a large file quick;
-        // the order is the same, new lines standing behind equal ones.
-        HostLines all = verified_.lines();
-        all.insert(all.end(), std::make_move_iterator(toVerify_.begin() + static_cast<std::ptrdiff_t>(next_)),
-                   std::make_move_iterator(toVerify_.end()));
-        verified_.assign(std::move(all));
+        HostLines rest;
+        rest.append(toVerify_, next_, toVerify_.size());
+        verified_.merge(std::move(rest));
         next_ = toVerify_.size();
     }
     return rewrite();
@@ -137,9 +128,7 @@ FailureText VerifyRun::rewrite()
     try {
         const std::string path = hostsPath_();
         const HostsFileLock lock(path);
-        const std::span<const std::string> unchecked(toVerify_.begin() + static_cast<std::ptrdiff_t>(next_),
-                                                     toVerify_.end());
-        const FileOutcome outcome = rewriteHostsFile(path, {verified_.lines(), unchecked});
+        const FileOutcome outcome = rewriteHostsFile(path, {verified_.lines(), toVerify_.views().subspan(next_)});
         if (!outcome.ok)
             return hostsWriteFailureMessage(path, outcome);
     } catch (const SettingsError& error) {

@@ -7,7 +7,7 @@ std::string toAnsi(const QString& text)
     return text.toLocal8Bit().toStdString();
 }
 
-QString fromAnsi(const std::string& bytes)
+QString fromAnsi(std::string_view bytes)
 {
     return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }

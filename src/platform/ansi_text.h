@@ -4,10 +4,11 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 namespace korv {
 
 std::string toAnsi(const QString& text);
-QString fromAnsi(const std::string& bytes);
+QString fromAnsi(std::string_view bytes);
 
 } // namespace korv

@@ -79,7 +79,7 @@ std::string asFileBytes(const HostLines& lines)
 {
     std::string bytes;
     for (const auto& line : lines)
-        bytes += line + "\r\n";
+        bytes.append(line).append("\r\n");
     return bytes;
 }
 

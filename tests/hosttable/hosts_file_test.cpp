@@ -47,7 +47,7 @@ TEST(HostsFileRead, SplitsAtEveryKindOfLineEndAndKeepsBytes)
         HostLines lines{"kept"};
         EXPECT_TRUE(readHostsFile(path, lines).ok) << c.what;
         HostLines expected{"kept"};
-        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        expected.append(c.lines, 0, c.lines.size());
         EXPECT_EQ(lines, expected) << c.what;
     }
 }
@@ -147,7 +147,8 @@ TEST(HostsFileRewrite, WriteErrorLeavesTheOldFileWhole)
     rlimit tiny = old;
     tiny.rlim_cur = 64;
     ::setrlimit(RLIMIT_FSIZE, &tiny);
-    const FileOutcome outcome = rewriteHostsFile(path, HostLines(100, "10.0.0.2 beta.example"));
+    const std::vector<std::string> many(100, "10.0.0.2 beta.example");
+    const FileOutcome outcome = rewriteHostsFile(path, HostLines(many.begin(), many.end()));
     ::setrlimit(RLIMIT_FSIZE, &old);
 
     EXPECT_FALSE(outcome.ok);

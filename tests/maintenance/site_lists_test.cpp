@@ -23,7 +23,7 @@ const HostLines kHeadLines(std::begin(kFixedFirstLines), std::end(kFixedFirstLin
 HostLines withHead(HostLines entries)
 {
     HostLines lines = kHeadLines;
-    lines.insert(lines.end(), entries.begin(), entries.end());
+    lines.append(entries, 0, entries.size());
     return lines;
 }
 

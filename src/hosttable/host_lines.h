@@ -1,0 +1,68 @@
+#pragma once
+// A host list: the lines of the hosts file held in memory, each the line's
+// text without its line end. A line is a view into text the list keeps
+// alive: the bytes of a file read in one piece, or a copy of a line added
+// since. Copies of a list, and lists that take lines from one another, share
+// that text, so a large file is held once however its lines are passed on.
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korv {
+
+class HostLines {
+public:
+    using value_type = std::string_view;
+    using const_iterator = std::vector<std::string_view>::const_iterator;
+
+    HostLines() = default;
+    HostLines(std::initializer_list<std::string_view> lines);
+    // Copies of the texts in [first, last).
+    template <std::input_iterator Iterator>
+    HostLines(Iterator first, Iterator last)
+    {
+        for (; first != last; ++first)
+            push_back(*first);
+    }
+
+    std::size_t size() const { return lines_.size(); }
+    bool empty() const { return lines_.empty(); }
+    std::string_view operator[](std::size_t index) const { return lines_[index]; }
+    const_iterator begin() const { return lines_.begin(); }
+    const_iterator end() const { return lines_.end(); }
+    std::span<const std::string_view> views() const { return lines_; }
+    operator std::span<const std::string_view>() const { return lines_; }
+
+    void reserve(std::size_t count) { lines_.reserve(count); }
+    // Adds a copy of the line.
+    void push_back(std::string_view line);
+    void insert(std::size_t at, std::string_view line);
+    void erase(std::size_t at);
+    // Adds the lines [first, last) of another list, sharing their text.
+    void append(const HostLines& from, std::size_t first, std::size_t last);
+    // Adds views into the text of `from`, each within one of its lines.
+    void appendParts(const HostLines& from, std::span<const std::string_view> parts);
+    // Adds the lines of a file's bytes, kept as they are: a line ends at CR
+    // LF, at a lone CR or at a lone LF; a last line without an end counts.
+    void appendText(std::string bytes);
+    // Puts the lines in a new order: line order[i] becomes line i.
+    void reorder(std::vector<std::uint32_t> order);
+
+    friend bool operator==(const HostLines& a, const HostLines& b) { return a.lines_ == b.lines_; }
+
+private:
+    std::string_view keep(std::string_view line);
+    void share(const std::shared_ptr<const void>& text);
+
+    std::vector<std::string_view> lines_;
+    std::shared_ptr<std::vector<std::unique_ptr<char[]>>> copies_; // this list's copies of added lines
+    std::vector<std::shared_ptr<const void>> texts_;                // all text that lines_ point into
+};
+
+} // namespace korv
