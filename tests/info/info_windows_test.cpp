@@ -179,7 +179,7 @@ private slots:
             QVERIFY(ok->hasFocus());
             QTest::keyClick(&help, Qt::Key_Tab);
             QVERIFY(more->hasFocus());
-            QTest::keyClick(&help, Qt::Key_Return);
+            QTest::keyClick(more, Qt::Key_Return); // where the key goes: the focused button
             QCOMPARE(f.shell.requests.size(), std::size_t{1});
             QVERIFY(help.isVisible());
             QTest::keyClick(&help, Qt::Key_Tab);
@@ -321,6 +321,29 @@ private slots:
             result = about.result();
         });
         QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(f.main.isVisible());
+    }
+
+    // Ok stays the about box's default button; Check for Update takes Enter
+    // while it has the focus, and so does the update window's Exit.
+    void enterPressesTheFocusedButton()
+    {
+        Fixture f;
+        whileModal(f.main.About, [&](QDialog& about) {
+            QPushButton* update = static_cast<AboutD&>(about).update;
+            update->setFocus();
+            QTest::keyClick(update, Qt::Key_Return);
+        });
+        QPointer<QWidget> update = topLevel("FTPControl");
+        QVERIFY(update);
+        QVERIFY(QTest::qWaitForWindowActive(update));
+        auto* exit = child<QPushButton>(update, "Exit");
+        QVERIFY(exit->hasFocus());
+        QTest::keyClick(update, Qt::Key_Escape);
+        QVERIFY(update->isVisible());
+        QTest::keyClick(exit, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!update);
         QVERIFY(f.main.isVisible());
     }
 

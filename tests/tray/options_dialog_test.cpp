@@ -170,6 +170,25 @@ private slots:
         QVERIFY(f.registry.calls.empty());
     }
 
+    // Enter presses the button that has the focus, as Space does.
+    void enterPressesTheFocusedButton()
+    {
+        Fixture f;
+        QVERIFY(whileOpen(f, [&](OptionsD& d) {
+            d.Defaults->setFocus();
+            QTest::keyClick(d.Defaults, Qt::Key_Return);
+            QVERIFY(d.Check1->isChecked() && d.Check2->isChecked());
+            d.Cancel->setFocus();
+            QTest::keyClick(d.Cancel, Qt::Key_Return);
+        }));
+        QVERIFY(f.registry.calls.empty());
+        QVERIFY(whileOpen(f, [&](OptionsD& d) {
+            QCOMPARE(d.focusWidget(), static_cast<QWidget*>(d.Save));
+            QTest::keyClick(d.Save, Qt::Key_Return);
+        }));
+        QCOMPARE(f.registry.calls, test::saveCalls("0", "0"));
+    }
+
     void saveClosesEvenWhenEveryCallFailsAndTheNextOpeningStartsAfresh()
     {
         Fixture f;
