@@ -449,6 +449,21 @@ private slots:
                      qPrintable(label->objectName()));
     }
 
+    // The status line is a text box: white on black inside a frame that
+    // stands out from the black window on all four sides.
+    void theStatusLineHasATextBoxsFrame()
+    {
+        Fixture f;
+        FTPControl update(f.main, f.box, nullptr);
+        QCOMPARE(update.status->palette().color(QPalette::Base), QColor(Qt::black));
+        QCOMPARE(update.status->palette().color(QPalette::Text), QColor(Qt::white));
+        const QImage shot = update.status->grab().toImage();
+        const int w = shot.width(), h = shot.height();
+        for (const QPoint edge : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 4, 0), QPoint(w / 4, h - 1)})
+            QVERIFY2(shot.pixelColor(edge).lightness() > 64, qPrintable(QString("at %1,%2").arg(edge.x()).arg(edge.y())));
+        QCOMPARE(shot.pixelColor(w / 8, h / 2), QColor(Qt::black));
+    }
+
     void settingsOfTheLinksAndTheUpdateServer()
     {
         test::TestSettings settings;

@@ -3,6 +3,7 @@
 #include "tray/options_dialog.h"
 
 #include "file_bytes.h"
+#include "platform/app_look.h"
 #include "recording_registry.h"
 #include "started_main_window.h"
 #include "tray/show_options.h"
@@ -53,6 +54,9 @@ class OptionsDialogTest : public QObject {
     }
 
 private slots:
+    // The program's style and font, so the saved picture shows the dialog as users see it.
+    void initTestCase() { applyApplicationLook(*qApp); }
+
     void opensCentredWithBothBoxesClearAndSaveFocused()
     {
         Fixture f;
