@@ -270,6 +270,8 @@ private slots:
             QCOMPARE(title->palette().color(QPalette::WindowText), QColor(0, 0, 255));
             QVERIFY(title->font().bold());
             QCOMPARE(title->font().pointSizeF(), 18.0);
+            // Under "by": the maker's logo.
+            QCOMPARE(child<QLabel>(about.Mover, "Image1")->pixmap().toImage(), QImage(":/pelmarsh-logo.png"));
             QCOMPARE(child<QLabel>(about.Mover, "Image1")->pixmap().size(), QSize(350, 60));
             auto* address = child<QLabel>(about.Mover, "Label16");
             QCOMPARE(address->text(), QString(kSite));
