@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,11 +38,8 @@ protected:
     // The desktop's notification area, ready once its panel is shown.
     void startNotificationArea()
     {
-        trayer_ = std::make_unique<test::ChildProcess>(
-            std::vector<std::string>{"trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
-                                     "--height", "32", "--SetDockType", "true", "--SetPartialStrut", "true"},
-            desktop_->display().environment());
-        ASSERT_TRUE(waitUntil([&] { return !desktop_->windows("panel", "--classname").empty(); }, 10s));
+        desktop_->startNotificationArea();
+        ASSERT_FALSE(desktop_->windows("panel", "--classname").empty());
     }
 
     void startProgram()
@@ -113,7 +109,6 @@ protected:
     }
 
     std::optional<test::DesktopSession> desktop_;
-    std::unique_ptr<test::ChildProcess> trayer_;
     std::string main_;
 };
 
