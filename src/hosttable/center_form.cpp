@@ -27,7 +27,9 @@ void CenterForm(QWidget& form, const Desktop& desktop)
                                           outer.height() * m.twipsPerPixelY);
     const QPoint topLeft(m.origin.x() + static_cast<int>(std::lround(at.left / m.twipsPerPixelX)),
                          m.origin.y() + static_cast<int>(std::lround(at.top / m.twipsPerPixelY)));
-    if (frame) // the client area's place inside that frame; its size stays
+    // The client area goes inside that frame: Qt, which does not know the frame
+    // yet, cannot be given the frame's place. The size stays.
+    if (frame)
         form.setGeometry(QRect(topLeft + QPoint(frame->left(), frame->top()), form.size()));
     else
         form.move(topLeft);

@@ -61,10 +61,10 @@ std::optional<MouseButton> buttonOf(Qt::MouseButton button)
     }
 }
 
-// The window Qt's tray icon draws itself in and gets the mouse in, on an X11
-// notification area: a top-level widget Qt makes as the icon is shown.
-// nullptr where the desktop takes the icon over D-Bus and there is none.
-QWidget* windowMadeFor(QSystemTrayIcon& tray)
+// Shows the icon, and gives the window Qt draws it in and gets the mouse in
+// on an X11 notification area: a top-level widget Qt makes as it shows the
+// icon. nullptr where the desktop takes the icon over D-Bus and there is none.
+QWidget* showAndFindWindow(QSystemTrayIcon& tray)
 {
     const QWidgetList before = QApplication::topLevelWidgets();
     tray.show();
@@ -107,7 +107,7 @@ std::int32_t SystemTrayShell::Shell_NotifyIconA(std::uint32_t dwMessage, const N
             added.callbackMessage = lpData->uCallbackMessage;
             added.reports = true;
         }
-        added.window = windowMadeFor(added.tray);
+        added.window = showAndFindWindow(added.tray);
         if (added.window)
             added.window->installEventFilter(this);
         // Where the desktop tells only whole clicks, a click's messages go together.
@@ -134,11 +134,11 @@ std::int32_t SystemTrayShell::Shell_NotifyIconA(std::uint32_t dwMessage, const N
 bool SystemTrayShell::eventFilter(QObject* watched, QEvent* event)
 {
     const auto buttonEvent = buttonEventOf(event->type());
-    if (!buttonEvent)
+    const auto button = buttonEvent ? buttonOf(static_cast<QMouseEvent*>(event)->button()) : std::nullopt;
+    if (!button)
         return false;
-    const auto button = buttonOf(static_cast<QMouseEvent*>(event)->button());
     for (const auto& [key, icon] : icons_)
-        if (icon->window == watched && icon->reports && button)
+        if (icon->window == watched && icon->reports)
             postWindowMessage(key.first, icon->callbackMessage, key.second, mouseMessageFor(*button, *buttonEvent));
     return false; // Qt's icon sees the event too; it has no menu of its own to open
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A private desktop for driving the real program as a user would: an X server
-// of its own, a window manager when a test wants one, and the program under
-// test with its own settings and runtime folder. Windows are found and driven
-// with xdotool.
+// of its own, a window manager and a panel when a test wants them, and the
+// program under test with its own settings and runtime folder. Windows are
+// found and driven with xdotool, and measured with xwininfo and xprop.
 #include "child_process.h"
 #include "temp_dir.h"
 #include "test_settings.h"

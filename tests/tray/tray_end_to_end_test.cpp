@@ -177,8 +177,7 @@ TEST_F(TrayEndToEnd, MenuOpensWhenTheRightButtonIsLetGo)
     // A bounded look for something that must not come.
     EXPECT_FALSE(waitUntil([&] { return !menuOf(icon).empty(); }, 1500ms)) << "the menu opened at the press";
     xdotool({"mouseup", "3"});
-    std::string menu;
-    ASSERT_TRUE(waitUntil([&] { return !(menu = menuOf(icon)).empty(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return !menuOf(icon).empty(); }, 10s));
     screenshot("tray-menu.png");
     // Dismissed without a choice: the program stays in the tray.
     xdotool({"key", "Escape"});
