@@ -67,7 +67,7 @@ TEST(MainWindowEndToEnd, CentredWithItsFrameUnderAWindowManager)
             GTEST_SKIP() << tool << " is not installed";
     DesktopSession desktop;
     desktop.startWindowManager();
-    desktop.startNotificationArea();
+    ASSERT_TRUE(desktop.startNotificationArea());
     ASSERT_TRUE(waitUntil([&] { return desktop.workArea().height == 768 - 32; }, 10s));
 
     desktop.startProgram(KORV_BINARY);

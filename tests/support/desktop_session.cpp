@@ -1,6 +1,9 @@
 #include "desktop_session.h"
 
+#include "file_bytes.h"
+
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <utility>
 
@@ -58,13 +61,18 @@ void DesktopSession::startWindowManager()
     }, 5s);
 }
 
-void DesktopSession::startNotificationArea()
+bool DesktopSession::startNotificationArea()
 {
+    const auto log = runtime_.path() / "trayer.log";
     panel_.emplace(std::vector<std::string>{"trayer", "--edge", "bottom", "--align", "right", "--widthtype",
                                             "request", "--height", "32", "--SetDockType", "true",
                                             "--SetPartialStrut", "true"},
-                   display_.environment());
-    waitUntil([&] { return !windows("panel", "--classname").empty(); }, 10s);
+                   display_.environment(), log.string());
+    if (waitUntil([&] { return !windows("panel", "--classname").empty(); }, 10s))
+        return true;
+    std::cerr << "the panel did not show; trayer " << (panel_->running() ? "runs" : "has ended") << ", its output:\n"
+              << (std::filesystem::exists(log) ? readBytes(log) : "") << "\n";
+    return false;
 }
 
 ChildProcess& DesktopSession::startProgram(const std::string& binary, const Environment& extraEnv)

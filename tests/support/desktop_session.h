@@ -30,8 +30,9 @@ public:
     void startWindowManager();
     // Starts a panel with a notification area (trayer) along the bottom edge,
     // 32 pixels high, and waits until it is shown; a window manager, when one
-    // runs, then leaves its strip out of the work area.
-    void startNotificationArea();
+    // runs, then leaves its strip out of the work area. False, with the
+    // panel's output on stderr, when it does not show.
+    bool startNotificationArea();
     // Starts the program on this display with XDG_CONFIG_HOME at the settings,
     // a private XDG_RUNTIME_DIR and the extra variables; its output goes to a
     // log in the runtime folder.

@@ -38,8 +38,7 @@ protected:
     // The desktop's notification area, ready once its panel is shown.
     void startNotificationArea()
     {
-        desktop_->startNotificationArea();
-        ASSERT_FALSE(desktop_->windows("panel", "--classname").empty());
+        ASSERT_TRUE(desktop_->startNotificationArea());
     }
 
     void startProgram()
