@@ -3,7 +3,8 @@
 # The PNGs are committed; run this again only after changing a design:
 #   tools/draw-images.sh [output-folder]
 # Look: black ground, a blue/cyan globe with a yellow bolt for Korvalind,
-# a green globe with white refresh arrows for its updater Freshwick.
+# a green globe with white refresh arrows for its updater Freshwick, a sun
+# setting behind reeds for the maker, Pelmarsh.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +16,7 @@ trap 'rm -rf "$tmp"' EXIT
 font() { fc-match -f '%{file}' "$1"; }
 TITLE_FONT=$(font 'URW Gothic:style=Demi')
 TEXT_FONT=$(font 'DejaVu Sans:style=Book')
-BOLD_FONT=$(font 'DejaVu Sans:style=Bold')
+SERIF_FONT=$(font 'URW Bookman:style=Demi')
 
 CYAN='#22d3ee'
 BLUE='#3b82f6'
@@ -25,6 +26,9 @@ MIST='#7f93ab'
 BOLT_HI='#fde047'
 BOLT_LO='#f59e0b'
 EDGE='#020814'
+SUN_HI='#fde68a'
+SUN_LO='#ea580c'
+WATER='#2dd4bf'
 
 # No metadata and no time stamps, so a rerun gives the same bytes.
 save_rgb() { convert "$1" -background black -alpha remove -alpha off -type TrueColor -strip \
@@ -219,20 +223,36 @@ convert -size "${W}x${H}" xc:black \
     "$tmp/bg.png"
 save_rgb "$tmp/bg.png" "$out/main-background.png"
 
-# ------------------------------------------------------------------- about logo
-# 350 x 60 on black: the icon, the name and the version.
-convert "$tmp/icon-big.png" -filter Lanczos -resize 48x48 "$tmp/ab-icon.png"
-text_layer 230 60 "$TITLE_FONT" 36 4 41 'Korvalind' "$tmp/ab-name-mask.png"
-paint "$tmp/ab-name-mask.png" "#67e8f9-$BLUE" east "$tmp/ab-name.png"
-glow "$tmp/ab-name.png" "$CYAN" 40 3 "$tmp/ab-name-glow.png"
-convert -size 180x2 -define gradient:direction=east gradient:"$CYAN-#000000" "$tmp/ab-line.png"
+# ---------------------------------------------------------------- Pelmarsh logo
+# 350 x 60 on black, the maker's logo in the about box: a low sun behind marsh
+# reeds over water, then the name in a warm serif over "SOFTWARE". The mark is
+# drawn 8 times over size; the whole sits in the middle of the picture.
+convert -size 384x384 xc:none -fill white -draw "circle 192,176 192,40" "$tmp/pm-disc.png"
+paint "$tmp/pm-disc.png" "$SUN_HI-$SUN_LO" south "$tmp/pm-sun.png"
+# Three cattails and a bent leaf, cut out of the sun.
+convert -size 384x384 xc:none -stroke white -strokewidth 14 \
+    -draw "line 150,330 138,120" -draw "line 196,330 206,80" -draw "line 244,330 262,140" -stroke none -fill white \
+    -draw "roundrectangle 124,114 152,194 14,14" -draw "roundrectangle 191,74 221,164 15,15" \
+    -draw "roundrectangle 248,134 278,210 14,14" \
+    -fill none -stroke white -strokewidth 12 -draw "bezier 196,300 150,250 110,236 84,244" "$tmp/pm-reeds.png"
+# The sun's lower part gives way to level bands of water.
+convert -size 384x384 xc:none -fill white -draw "rectangle 0,262 384,278" -draw "rectangle 0,300 384,312" \
+    "$tmp/pm-gaps.png"
+convert "$tmp/pm-sun.png" "$tmp/pm-reeds.png" -compose DstOut -composite \
+    "$tmp/pm-gaps.png" -compose DstOut -composite "$tmp/pm-art.png"
+convert -size 384x384 xc:none -stroke "$WATER" -strokewidth 10 -fill none \
+    -draw "line 40,340 344,340" -draw "line 90,364 294,364" "$tmp/pm-water.png"
+convert "$tmp/pm-art.png" "$tmp/pm-water.png" -composite -filter Lanczos -resize 48x48 "$tmp/pm-mark.png"
+
+text_layer 240 46 "$SERIF_FONT" 33 0 36 'Pelmarsh' "$tmp/pm-name-mask.png"
+paint "$tmp/pm-name-mask.png" "#ffffff-$SUN_HI" south "$tmp/pm-name.png"
+glow "$tmp/pm-name.png" "$SUN_LO" 35 3 "$tmp/pm-name-glow.png"
 convert -size 350x60 xc:black \
-    "$tmp/ab-icon.png" -geometry +8+6 -composite \
-    "$tmp/ab-name-glow.png" -geometry +62+0 -composite \
-    "$tmp/ab-line.png" -geometry +66+49 -composite \
-    -font "$BOLD_FONT" -pointsize 13 -fill "$MIST" -gravity southeast -annotate +10+11 'version 4.00' \
-    "$tmp/about.png"
-save_rgb "$tmp/about.png" "$out/about-logo.png"
+    "$tmp/pm-mark.png" -geometry +60+6 -composite \
+    "$tmp/pm-name-glow.png" -geometry +118+2 -composite \
+    -font "$TEXT_FONT" -pointsize 10 -kerning 5.5 -fill "$MIST" -annotate +122+54 'SOFTWARE' \
+    "$tmp/pelmarsh.png"
+save_rgb "$tmp/pelmarsh.png" "$out/pelmarsh-logo.png"
 
 # ------------------------------------------------------------- Freshwick emblem
 # 100 x 170 on black: the name over a green globe ringed by refresh arrows.

@@ -97,7 +97,7 @@ void AboutD::buildCredits()
 
     auto* logo = new QLabel(Mover);
     logo->setObjectName("Image1");
-    logo->setPixmap(QPixmap(":/about-logo.png"));
+    logo->setPixmap(QPixmap(":/pelmarsh-logo.png"));
     placeInTwips(logo, 720, 945, 5250, 900);
 
     formLabel(Mover, "Label3", "Copyright \u00a9 Pelmarsh Software", 1485, 1935, 3795, 285);

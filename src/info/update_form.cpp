@@ -35,10 +35,7 @@ FTPControl::FTPControl(QWidget& mainWindow, MessageBox& messages, std::unique_pt
     status->setObjectName("status");
     status->setReadOnly(true);
     status->setAlignment(Qt::AlignCenter);
-    QPalette whiteOnBlack = status->palette();
-    whiteOnBlack.setColor(QPalette::Base, Qt::black);
-    whiteOnBlack.setColor(QPalette::Text, Qt::white);
-    status->setPalette(whiteOnBlack);
+    setTextBoxColours(status);
     placeInTwips(status, 1920, 960, 3015, 285);
     Label1 = formLabel(this, "Label1", "You must be online for this to work.", 1935, 1620, 3030, 240, Qt::white,
                        Qt::AlignHCenter);

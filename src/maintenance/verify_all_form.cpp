@@ -31,11 +31,7 @@ QLineEdit* textBox(QWidget* parent, const char* name, int left, int top)
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setEnabled(false);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, Qt::black);
-    palette.setColor(QPalette::Text, Qt::white);
-    palette.setColor(QPalette::Window, QColor(192, 192, 192)); // the frame is drawn a shade darker
-    box->setPalette(palette);
+    setTextBoxColours(box);
     placeInTwips(box, left, top, 1995, 285);
     return box;
 }

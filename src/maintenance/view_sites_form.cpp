@@ -19,9 +19,7 @@ namespace {
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, int left, int top)
 {
-    auto* b = commandButton(parent, name, caption, left, top, 855, 375);
-    b->setAutoDefault(false); // the window has no default button: Enter presses none
-    return b;
+    return commandButton(parent, name, caption, left, top, 855, 375);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QLineEdit>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -30,6 +31,15 @@ void setWhiteOnBlack(QWidget* widget, bool fillBackground)
     palette.setColor(QPalette::WindowText, Qt::white);
     widget->setPalette(palette);
     widget->setAutoFillBackground(fillBackground);
+}
+
+void setTextBoxColours(QLineEdit* box)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, Qt::black);
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::Window, QColor(192, 192, 192)); // the frame is drawn a shade darker
+    box->setPalette(palette);
 }
 
 } // namespace korv

@@ -1,5 +1,6 @@
 #pragma once
 class QApplication;
+class QLineEdit;
 class QWidget;
 
 namespace korv {
@@ -11,5 +12,9 @@ void applyApplicationLook(QApplication& app);
 // White text on a black ground, the colours of every window and its labels.
 // Without fillBackground the widget shows its parent's ground (a transparent label).
 void setWhiteOnBlack(QWidget* widget, bool fillBackground);
+
+// A text box's colours on a black window: white text on black, never greyed
+// when disabled, in a grey frame that sets the box off from the window.
+void setTextBoxColours(QLineEdit* box);
 
 } // namespace korv

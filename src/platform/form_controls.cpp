@@ -9,11 +9,34 @@
 
 namespace korv {
 
+namespace {
+
+// Takes Enter while it has the focus, as it takes Space. It never becomes
+// the window's default button by having the focus, so Enter elsewhere in a
+// window without one presses nothing.
+class CommandButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
 QPushButton* commandButton(QWidget* parent, const char* name, const QString& caption, int left, int top,
                            int width, int height)
 {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new CommandButton(caption, parent);
     button->setObjectName(name);
+    button->setAutoDefault(false);
     placeInTwips(button, left, top, width, height);
     return button;
 }

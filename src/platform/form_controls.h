@@ -9,6 +9,8 @@ class QPushButton;
 
 namespace korv {
 
+// A command button: Space or Enter presses it while it has the focus. It is
+// the window's default button (Enter anywhere else) only when made so.
 QPushButton* commandButton(QWidget* parent, const char* name, const QString& caption, int left, int top,
                            int width, int height);
 

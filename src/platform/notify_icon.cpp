@@ -11,6 +11,16 @@ std::string tipOf(const NOTIFYICONDATAA& record)
     return std::string(std::begin(record.szTip), end);
 }
 
+std::uint32_t mouseMessageFor(MouseButton button, ButtonEvent event)
+{
+    static constexpr std::uint32_t messages[3][3] = {
+        {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
+        {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK},
+        {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK},
+    };
+    return messages[static_cast<int>(button)][static_cast<int>(event)];
+}
+
 std::vector<std::uint32_t> mouseMessagesFor(TrayActivation activation)
 {
     switch (activation) {

@@ -38,9 +38,16 @@ inline constexpr std::uint32_t NIF_TIP = 4;
 // The tip's text: the bytes of szTip up to its first NUL (all 64 without one).
 std::string tipOf(const NOTIFYICONDATAA& record);
 
-// What the user did to an icon, and the mouse messages the shell reports for
-// it, in order: a click is a press and a release; the second press of a
-// double click is reported as a double click.
+// A mouse button over an icon, pressed, let go, or pressed the second time
+// of a double click: the mouse message the shell reports as it happens.
+enum class MouseButton { Left, Right, Middle };
+enum class ButtonEvent { Press, Release, DoubleClick };
+std::uint32_t mouseMessageFor(MouseButton button, ButtonEvent event);
+
+// A whole click or double click on an icon, where the desktop tells no
+// more, and the mouse messages the shell reports for it, in order: a click is
+// a press and a release; the second press of a double click is reported as a
+// double click.
 enum class TrayActivation { Click, DoubleClick, RightClick, MiddleClick };
 std::vector<std::uint32_t> mouseMessagesFor(TrayActivation activation);
 

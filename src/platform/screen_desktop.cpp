@@ -1,6 +1,7 @@
 #include "platform/screen_desktop.h"
 
 #include "platform/twips.h"
+#include "platform/window_frame.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -39,6 +40,11 @@ DesktopMetrics ScreenDesktop::metrics() const
     result.twipsPerPixelY = twipsPerPixelY();
     result.origin = all.topLeft();
     return result;
+}
+
+std::optional<QMargins> ScreenDesktop::frameOf(QWidget& window) const
+{
+    return windowManagerFrame(window);
 }
 
 } // namespace korv

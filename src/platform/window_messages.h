@@ -15,8 +15,10 @@ inline constexpr std::uint32_t WM_LBUTTONUP = 514;
 inline constexpr std::uint32_t WM_LBUTTONDBLCLK = 515;
 inline constexpr std::uint32_t WM_RBUTTONDOWN = 516;
 inline constexpr std::uint32_t WM_RBUTTONUP = 517;
+inline constexpr std::uint32_t WM_RBUTTONDBLCLK = 518;
 inline constexpr std::uint32_t WM_MBUTTONDOWN = 519;
 inline constexpr std::uint32_t WM_MBUTTONUP = 520;
+inline constexpr std::uint32_t WM_MBUTTONDBLCLK = 521;
 
 // Posts the message to the window; it is handled from the event loop.
 void postWindowMessage(std::uint32_t hWnd, std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam);

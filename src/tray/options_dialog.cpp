@@ -53,9 +53,7 @@ void OptionsD::buildControls()
     placeInTwips(Frame1, 120, 240, 3375, 1575);
 
     const auto button = [this](const char* name, int top) {
-        auto* b = commandButton(this, name, name, 3720, top, 975, 375);
-        b->setAutoDefault(false); // no default button: Enter clicks nothing
-        return b;
+        return commandButton(this, name, name, 3720, top, 975, 375);
     };
     Save = button("Save", 240);
     Cancel = button("Cancel", 720);

@@ -114,8 +114,8 @@ void TrayIcon::showMainAndUnload()
 {
     // Main comes back as Tray left it, with the focus in the name box. An
     // activation that reached Main after it was hidden found the name box
-    // invisible and moved the focus on, to Exit; showing Main would then make
-    // Exit the default button, and Enter in the name box would end the program.
+    // invisible and moved the focus on, to Exit, where Enter would end the
+    // program.
     main_.Site->setFocus();
     main_.show();
     Unload();

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace korv;
@@ -89,6 +90,28 @@ private slots:
         Fixture f;
         QTest::keyClicks(f.form.Site, "alpha.test");
         QTest::keyClick(f.form.Site, Qt::Key_Return);
+        QCOMPARE(f.hosts(), kFixedHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n");
+    }
+
+    // Go stays the default button; another button with the focus takes Enter itself.
+    void enterOnAFocusedButtonPressesThatButton()
+    {
+        Fixture f;
+        f.form.ExitB->disconnect(qApp); // its click would end the test's event loops
+        QSignalSpy go(f.form.Go, &QPushButton::clicked);
+        for (QPushButton* button : {f.form.ExitB, f.form.About, f.form.View, f.form.Verify, f.form.Help,
+                                    f.form.website, f.form.Tray}) {
+            QSignalSpy pressed(button, &QPushButton::clicked);
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Return);
+            QCOMPARE(pressed.count(), 1);
+        }
+        QCOMPARE(go.count(), 0);
+        QVERIFY(f.box.shown.empty());
+        QVERIFY(f.form.Go->isDefault());
+        QTest::keyClicks(f.form.Site, "alpha.test");
+        QTest::keyClick(f.form.Site, Qt::Key_Return);
+        QCOMPARE(go.count(), 1);
         QCOMPARE(f.hosts(), kFixedHead + "10.0.0.2 beta.test\r\n192.0.2.7 alpha.test\r\n");
     }
 

@@ -1,12 +1,11 @@
-// The real program under a private X server, driven with xdotool: quick help
-// and its links, the about box's scrolling credits (and what they cost), and
-// the update window in the main window's place. Screenshots go to
-// build/screenshots/.
+// The real program under a private X server with a window manager, driven
+// with xdotool: quick help (centred in its frame) and its links, the about
+// box's scrolling credits (and what they cost), and the update window in the
+// main window's place. Screenshots go to build/screenshots/.
 #include "child_process.h"
 #include "desktop_session.h"
 #include "file_bytes.h"
 #include "temp_dir.h"
-#include "xvfb_display.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +29,11 @@ class InfoEndToEnd : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!XvfbDisplay::available() || findProgram("xdotool").empty() || findProgram("convert").empty())
-            GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is missing";
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "convert"})
+            if (findProgram(tool).empty())
+                GTEST_SKIP() << tool << " is not installed";
         desktop_.emplace(std::map<std::string, std::string>{{"web/site", kSite}});
+        desktop_->startWindowManager(); // the windows as users see them, in their frames
         // Our own xdg-open, first on PATH, writes down what it is asked to open.
         writeBytes(bin_.path() / "xdg-open",
                    "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + (bin_.path() / "opened").string() + "'\n");
@@ -127,6 +128,12 @@ TEST_F(InfoEndToEnd, QuickHelpLinksAndTheWebSiteButtonOpenThePages)
     std::optional<std::string> help;
     ASSERT_TRUE(waitUntil([&] { return (help = window("^Korvalind Quick Help$")).has_value(); }, 10s));
     const Geometry box = desktop_->geometryOf(*help);
+    // The whole window, caption and borders included, in the middle of the screen.
+    Geometry frame;
+    ASSERT_TRUE(waitUntil([&] { return (frame = desktop_->frameOf(*help)).height > box.height; }, 10s));
+    const Geometry area = desktop_->workArea();
+    EXPECT_NEAR(frame.x + frame.width / 2.0, area.x + area.width / 2.0, 1);
+    EXPECT_NEAR(frame.y + frame.height / 2.0, area.y + area.height / 2.0, 1);
     screenshot("quick-help.png");
 
     clickAt(box, 2775, 1665 + 127); // the link "Bug Reporting Page"

@@ -179,7 +179,7 @@ private slots:
             QVERIFY(ok->hasFocus());
             QTest::keyClick(&help, Qt::Key_Tab);
             QVERIFY(more->hasFocus());
-            QTest::keyClick(&help, Qt::Key_Return);
+            QTest::keyClick(more, Qt::Key_Return); // where the key goes: the focused button
             QCOMPARE(f.shell.requests.size(), std::size_t{1});
             QVERIFY(help.isVisible());
             QTest::keyClick(&help, Qt::Key_Tab);
@@ -270,6 +270,8 @@ private slots:
             QCOMPARE(title->palette().color(QPalette::WindowText), QColor(0, 0, 255));
             QVERIFY(title->font().bold());
             QCOMPARE(title->font().pointSizeF(), 18.0);
+            // Under "by": the maker's logo.
+            QCOMPARE(child<QLabel>(about.Mover, "Image1")->pixmap().toImage(), QImage(":/pelmarsh-logo.png"));
             QCOMPARE(child<QLabel>(about.Mover, "Image1")->pixmap().size(), QSize(350, 60));
             auto* address = child<QLabel>(about.Mover, "Label16");
             QCOMPARE(address->text(), QString(kSite));
@@ -321,6 +323,29 @@ private slots:
             result = about.result();
         });
         QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(f.main.isVisible());
+    }
+
+    // Ok stays the about box's default button; Check for Update takes Enter
+    // while it has the focus, and so does the update window's Exit.
+    void enterPressesTheFocusedButton()
+    {
+        Fixture f;
+        whileModal(f.main.About, [&](QDialog& about) {
+            QPushButton* update = static_cast<AboutD&>(about).update;
+            update->setFocus();
+            QTest::keyClick(update, Qt::Key_Return);
+        });
+        QPointer<QWidget> update = topLevel("FTPControl");
+        QVERIFY(update);
+        QVERIFY(QTest::qWaitForWindowActive(update));
+        auto* exit = child<QPushButton>(update, "Exit");
+        QVERIFY(exit->hasFocus());
+        QTest::keyClick(update, Qt::Key_Escape);
+        QVERIFY(update->isVisible());
+        QTest::keyClick(exit, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!update);
         QVERIFY(f.main.isVisible());
     }
 
@@ -424,6 +449,21 @@ private slots:
         for (QLabel* label : update.findChildren<QLabel*>())
             QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
                      qPrintable(label->objectName()));
+    }
+
+    // The status line is a text box: white on black inside a frame that
+    // stands out from the black window on all four sides.
+    void theStatusLineHasATextBoxsFrame()
+    {
+        Fixture f;
+        FTPControl update(f.main, f.box, nullptr);
+        QCOMPARE(update.status->palette().color(QPalette::Base), QColor(Qt::black));
+        QCOMPARE(update.status->palette().color(QPalette::Text), QColor(Qt::white));
+        const QImage shot = update.status->grab().toImage();
+        const int w = shot.width(), h = shot.height();
+        for (const QPoint edge : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 4, 0), QPoint(w / 4, h - 1)})
+            QVERIFY2(shot.pixelColor(edge).lightness() > 64, qPrintable(QString("at %1,%2").arg(edge.x()).arg(edge.y())));
+        QCOMPARE(shot.pixelColor(w / 8, h / 2), QColor(Qt::black));
     }
 
     void settingsOfTheLinksAndTheUpdateServer()

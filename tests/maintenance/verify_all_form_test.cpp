@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 using namespace korv;
 using korv::test::kFixedHead;
@@ -209,12 +210,14 @@ private slots:
 
     void cancelAndTheCloseBoxPutTheRestBackAsRead()
     {
-        for (const bool byCloseBox : {false, true}) {
+        for (const std::string way : {"click", "Enter", "close box"}) {
             Fixture f;
             f.main.hide();
             f.form->tick();
-            if (byCloseBox)
+            if (way == "close box")
                 f.form->close();
+            else if (way == "Enter") // on Cancel, which holds the focus
+                QTest::keyClick(f.form->Cancel, Qt::Key_Return);
             else
                 QTest::mouseClick(f.form->Cancel, Qt::LeftButton);
             QVERIFY(f.box.shown.empty());

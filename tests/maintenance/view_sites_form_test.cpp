@@ -110,6 +110,28 @@ private slots:
         QVERIFY(f.box.shown.empty());
     }
 
+    // No button is the default: Enter in the list presses none (layout test),
+    // Enter on a button with the focus presses that button.
+    void enterPressesTheFocusedButton()
+    {
+        Fixture f;
+        f.form.Delete->setFocus();
+        QTest::keyClick(f.form.Delete, Qt::Key_Return);
+        QCOMPARE(f.box.shown.size(), std::size_t{1});
+        QCOMPARE(f.box.shown[0].text, std::string("Must select and entry to delete!"));
+        f.click(1);
+        f.form.Delete->setFocus();
+        QTest::keyClick(f.form.Delete, Qt::Key_Enter);
+        QCOMPARE(f.rows(), QStringList({"", "Beta.test", QString::fromLocal8Bit("caf\xe9.test"), "zeta.test"}));
+        f.form.Fix->setFocus();
+        QTest::keyClick(f.form.Fix, Qt::Key_Return);
+        QCOMPARE(f.rows().size(), 4);
+        QCOMPARE(f.box.shown.size(), std::size_t{1});
+        f.form.ok->setFocus();
+        QTest::keyClick(f.form.ok, Qt::Key_Return);
+        QVERIFY(!f.form.isVisible());
+    }
+
     void listsTheNamesSortedWithTheirBytes()
     {
         Fixture f;

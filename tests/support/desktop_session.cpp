@@ -1,11 +1,49 @@
 #include "desktop_session.h"
 
+#include "file_bytes.h"
+
 #include <filesystem>
+#include <iostream>
 #include <sstream>
+#include <utility>
 
 namespace korv::test {
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// A window's place and size as xwininfo prints them: its absolute place,
+// where xdotool's would count a window manager's frame in twice.
+Geometry placeIn(const std::string& xwininfoOutput)
+{
+    std::istringstream out(xwininfoOutput);
+    Geometry g;
+    const std::pair<const char*, int*> fields[] = {{"Absolute upper-left X:", &g.x},
+                                                   {"Absolute upper-left Y:", &g.y},
+                                                   {"Width:", &g.width},
+                                                   {"Height:", &g.height}};
+    for (std::string line; std::getline(out, line);)
+        for (const auto& [label, value] : fields)
+            if (const auto at = line.find(label); at != std::string::npos)
+                *value = std::stoi(line.substr(at + std::string(label).size()));
+    return g;
+}
+
+// The numbers of a root or window property of cardinals, as xprop prints them.
+std::vector<int> cardinals(const std::string& xpropOutput)
+{
+    std::vector<int> values;
+    const auto eq = xpropOutput.find('=');
+    if (eq == std::string::npos)
+        return values;
+    std::istringstream list(xpropOutput.substr(eq + 1));
+    for (std::string item; std::getline(list, item, ',');)
+        values.push_back(std::stoi(item));
+    return values;
+}
+
+} // namespace
 
 DesktopSession::DesktopSession(const std::map<std::string, std::string>& settings) : settings_(settings)
 {
@@ -21,6 +59,20 @@ void DesktopSession::startWindowManager()
                    .output.find("window id")
                != std::string::npos;
     }, 5s);
+}
+
+bool DesktopSession::startNotificationArea()
+{
+    const auto log = runtime_.path() / "trayer.log";
+    panel_.emplace(std::vector<std::string>{"trayer", "--edge", "bottom", "--align", "right", "--widthtype",
+                                            "request", "--height", "32", "--SetDockType", "true",
+                                            "--SetPartialStrut", "true"},
+                   display_.environment(), log.string());
+    if (waitUntil([&] { return !windows("panel", "--classname").empty(); }, 10s))
+        return true;
+    std::cerr << "the panel did not show; trayer " << (panel_->running() ? "runs" : "has ended") << ", its output:\n"
+              << (std::filesystem::exists(log) ? readBytes(log) : "") << "\n";
+    return false;
 }
 
 ChildProcess& DesktopSession::startProgram(const std::string& binary, const Environment& extraEnv)
@@ -62,20 +114,24 @@ std::string DesktopSession::waitForWindow(const std::string& pattern, std::chron
 
 Geometry DesktopSession::geometryOf(const std::string& id) const
 {
-    std::istringstream out(xdotool({"getwindowgeometry", "--shell", id}).output);
-    Geometry g;
-    for (std::string line; std::getline(out, line);) {
-        const auto eq = line.find('=');
-        if (eq == std::string::npos)
-            continue;
-        const std::string key = line.substr(0, eq);
-        const int value = std::stoi(line.substr(eq + 1));
-        if (key == "X") g.x = value;
-        if (key == "Y") g.y = value;
-        if (key == "WIDTH") g.width = value;
-        if (key == "HEIGHT") g.height = value;
-    }
+    return placeIn(runCommand({"xwininfo", "-id", id}, display_.environment()).output);
+}
+
+Geometry DesktopSession::frameOf(const std::string& id) const
+{
+    Geometry g = geometryOf(id);
+    const auto e = cardinals(runCommand({"xprop", "-id", id, "_NET_FRAME_EXTENTS"}, display_.environment()).output);
+    if (e.size() == 4) // left, right, top, bottom
+        g = {g.x - e[0], g.y - e[2], g.width + e[0] + e[1], g.height + e[2] + e[3]};
     return g;
+}
+
+Geometry DesktopSession::workArea() const
+{
+    const auto a = cardinals(runCommand({"xprop", "-root", "_NET_WORKAREA"}, display_.environment()).output);
+    if (a.size() >= 4)
+        return {a[0], a[1], a[2], a[3]};
+    return placeIn(runCommand({"xwininfo", "-root"}, display_.environment()).output);
 }
 
 bool DesktopSession::click(int x, int y) const

@@ -1,8 +1,8 @@
 #pragma once
 // A private desktop for driving the real program as a user would: an X server
-// of its own, a window manager when a test wants one, and the program under
-// test with its own settings and runtime folder. Windows are found and driven
-// with xdotool.
+// of its own, a window manager and a panel when a test wants them, and the
+// program under test with its own settings and runtime folder. Windows are
+// found and driven with xdotool, and measured with xwininfo and xprop.
 #include "child_process.h"
 #include "temp_dir.h"
 #include "test_settings.h"
@@ -16,7 +16,7 @@
 
 namespace korv::test {
 
-// A window's client area on the screen, in pixels.
+// A rectangle on the screen, in pixels: a window's client area or its frame.
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
 };
@@ -28,6 +28,11 @@ public:
 
     // Starts openbox and waits until it has taken charge of the screen.
     void startWindowManager();
+    // Starts a panel with a notification area (trayer) along the bottom edge,
+    // 32 pixels high, and waits until it is shown; a window manager, when one
+    // runs, then leaves its strip out of the work area. False, with the
+    // panel's output on stderr, when it does not show.
+    bool startNotificationArea();
     // Starts the program on this display with XDG_CONFIG_HOME at the settings,
     // a private XDG_RUNTIME_DIR and the extra variables; its output goes to a
     // log in the runtime folder.
@@ -46,7 +51,14 @@ public:
     // The first visible window whose name matches, once there is one; "" if
     // none shows before the deadline.
     std::string waitForWindow(const std::string& pattern, std::chrono::milliseconds deadline) const;
+    // The window's client area on the screen.
     Geometry geometryOf(const std::string& id) const;
+    // The window with the frame its window manager put round it (the client
+    // area alone where it has none).
+    Geometry frameOf(const std::string& id) const;
+    // The part of the screen the window manager leaves to windows; the
+    // whole screen where none tells.
+    Geometry workArea() const;
     // A left click at a point of the screen; false when xdotool failed.
     bool click(int x, int y) const;
     // Saves the whole screen as dir/name, making the folder when needed.
@@ -57,6 +69,7 @@ private:
     TestSettings settings_;
     TempDir runtime_;
     std::optional<ChildProcess> windowManager_;
+    std::optional<ChildProcess> panel_;
     std::optional<ChildProcess> program_;
 };
 

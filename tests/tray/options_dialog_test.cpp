@@ -3,6 +3,7 @@
 #include "tray/options_dialog.h"
 
 #include "file_bytes.h"
+#include "platform/app_look.h"
 #include "recording_registry.h"
 #include "started_main_window.h"
 #include "tray/show_options.h"
@@ -53,6 +54,9 @@ class OptionsDialogTest : public QObject {
     }
 
 private slots:
+    // The program's style and font, so the saved picture shows the dialog as users see it.
+    void initTestCase() { applyApplicationLook(*qApp); }
+
     void opensCentredWithBothBoxesClearAndSaveFocused()
     {
         Fixture f;
@@ -168,6 +172,25 @@ private slots:
             d.reject();
         }));
         QVERIFY(f.registry.calls.empty());
+    }
+
+    // Enter presses the button that has the focus, as Space does.
+    void enterPressesTheFocusedButton()
+    {
+        Fixture f;
+        QVERIFY(whileOpen(f, [&](OptionsD& d) {
+            d.Defaults->setFocus();
+            QTest::keyClick(d.Defaults, Qt::Key_Return);
+            QVERIFY(d.Check1->isChecked() && d.Check2->isChecked());
+            d.Cancel->setFocus();
+            QTest::keyClick(d.Cancel, Qt::Key_Return);
+        }));
+        QVERIFY(f.registry.calls.empty());
+        QVERIFY(whileOpen(f, [&](OptionsD& d) {
+            QCOMPARE(d.focusWidget(), static_cast<QWidget*>(d.Save));
+            QTest::keyClick(d.Save, Qt::Key_Return);
+        }));
+        QCOMPARE(f.registry.calls, test::saveCalls("0", "0"));
     }
 
     void saveClosesEvenWhenEveryCallFailsAndTheNextOpeningStartsAfresh()

@@ -46,6 +46,29 @@ TEST(NotifyIcon, TipWithoutTerminatorIsAll64Bytes)
     EXPECT_EQ(tipOf(record), std::string(64, 'a'));
 }
 
+TEST(NotifyIcon, EachButtonEventGivesItsMouseMessage)
+{
+    struct Case {
+        MouseButton button;
+        ButtonEvent event;
+        std::uint32_t message;
+    };
+    const Case cases[] = {
+        {MouseButton::Left, ButtonEvent::Press, 513},
+        {MouseButton::Left, ButtonEvent::Release, 514},
+        {MouseButton::Left, ButtonEvent::DoubleClick, 515},
+        {MouseButton::Right, ButtonEvent::Press, 516},
+        {MouseButton::Right, ButtonEvent::Release, 517},
+        {MouseButton::Right, ButtonEvent::DoubleClick, 518},
+        {MouseButton::Middle, ButtonEvent::Press, 519},
+        {MouseButton::Middle, ButtonEvent::Release, 520},
+        {MouseButton::Middle, ButtonEvent::DoubleClick, 521},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mouseMessageFor(c.button, c.event), c.message)
+            << static_cast<int>(c.button) << " " << static_cast<int>(c.event);
+}
+
 TEST(NotifyIcon, EachActivationGivesTheShellsMouseMessages)
 {
     const std::pair<TrayActivation, std::vector<std::uint32_t>> cases[] = {

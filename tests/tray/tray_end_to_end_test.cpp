@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +28,7 @@ class TrayEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* program : {"Xvfb", "trayer", "xdotool", "xprop", "import"})
+        for (const char* program : {"Xvfb", "trayer", "xdotool", "xwininfo", "xprop", "import"})
             if (test::findProgram(program).empty())
                 GTEST_SKIP() << program << " is not installed";
         desktop_.emplace(std::map<std::string, std::string>{
@@ -39,11 +38,7 @@ protected:
     // The desktop's notification area, ready once its panel is shown.
     void startNotificationArea()
     {
-        trayer_ = std::make_unique<test::ChildProcess>(
-            std::vector<std::string>{"trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
-                                     "--height", "32", "--SetDockType", "true", "--SetPartialStrut", "true"},
-            desktop_->display().environment());
-        ASSERT_TRUE(waitUntil([&] { return !desktop_->windows("panel", "--classname").empty(); }, 10s));
+        ASSERT_TRUE(desktop_->startNotificationArea());
     }
 
     void startProgram()
@@ -95,16 +90,18 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return (shown = programWindows()).size() == 1 && shown[0] != main_; }, 10s));
         return shown.size() == 1 && shown[0] != main_ ? shown[0] : "";
     }
-    // Right-clicks the icon; the menu is the window that opens, unless a tip.
+    // The icon's menu: the window of the program that shows beside the icon, unless a tip.
+    std::string menuOf(const std::string& icon)
+    {
+        return otherWindow({icon, windowOfType("_NET_WM_WINDOW_TYPE_TOOLTIP")});
+    }
+    // Right-clicks the icon; the menu is the window that opens.
     std::string openMenu(const std::string& icon)
     {
         const Geometry g = desktop_->geometryOf(icon);
         xdotool({"mousemove", centreX(g), centreY(g), "click", "3"});
         std::string menu;
-        EXPECT_TRUE(waitUntil([&] {
-            menu = otherWindow({icon, windowOfType("_NET_WM_WINDOW_TYPE_TOOLTIP")});
-            return !menu.empty();
-        }, 10s));
+        EXPECT_TRUE(waitUntil([&] { return !(menu = menuOf(icon)).empty(); }, 10s));
         return menu;
     }
     bool skipsTaskbar()
@@ -113,7 +110,6 @@ protected:
     }
 
     std::optional<test::DesktopSession> desktop_;
-    std::unique_ptr<test::ChildProcess> trayer_;
     std::string main_;
 };
 
@@ -156,13 +152,36 @@ TEST_F(TrayEndToEnd, MenuRestoreBringsMainBackAndTheTrayWorksAgain)
         ASSERT_FALSE(icon.empty());
         const std::string menu = openMenu(icon);
         ASSERT_FALSE(menu.empty());
-        if (trip == 1)
-            screenshot("tray-menu.png");
         const Geometry m = desktop_->geometryOf(menu);
         EXPECT_TRUE(desktop_->click(m.x + m.width / 2, m.y + m.height / 4));
         ASSERT_TRUE(waitUntil([&] { return mainShown() && programWindows().size() == 1; }, 10s)) << "trip " << trip;
         EXPECT_FALSE(skipsTaskbar());
     }
+}
+
+// Pressing the right button does nothing; letting it go opens the menu. Under
+// a window manager, as users see it.
+TEST_F(TrayEndToEnd, MenuOpensWhenTheRightButtonIsLetGo)
+{
+    if (test::findProgram("openbox").empty())
+        GTEST_SKIP() << "openbox is not installed";
+    desktop_->startWindowManager();
+    ASSERT_NO_FATAL_FAILURE(startNotificationArea());
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::string icon = pressTray();
+    ASSERT_FALSE(icon.empty());
+    const Geometry g = desktop_->geometryOf(icon);
+    xdotool({"mousemove", centreX(g), centreY(g)});
+    xdotool({"mousedown", "3"});
+    // A bounded look for something that must not come.
+    EXPECT_FALSE(waitUntil([&] { return !menuOf(icon).empty(); }, 1500ms)) << "the menu opened at the press";
+    xdotool({"mouseup", "3"});
+    ASSERT_TRUE(waitUntil([&] { return !menuOf(icon).empty(); }, 10s));
+    screenshot("tray-menu.png");
+    // Dismissed without a choice: the program stays in the tray.
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(waitUntil([&] { return menuOf(icon).empty(); }, 10s));
+    EXPECT_FALSE(mainShown());
 }
 
 TEST_F(TrayEndToEnd, MenuExitEndsTheProgram)
