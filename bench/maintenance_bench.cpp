@@ -27,24 +27,24 @@ void BM_ViewSitesOpening(benchmark::State& state)
     QWidget main;
     test::RecordingMessageBox box;
     for (auto _ : state) {
-        // Both reads, the sorted fill of the list, centring and showing.
+        // The read, the sorted fill of the list, centring and showing.
         ViewSitesForm form(main, box);
         form.Form_Load();
         CenterForm(form);
         form.show();
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(form.hosts.views().data());
+        benchmark::DoNotOptimize(form.siteNames());
     }
 }
 
-void BM_SiteListsLoad(benchmark::State& state)
+void BM_SiteNamesLoad(benchmark::State& state)
 {
     test::TestSettings settings;
     rewriteHostsFile(settings.hostsPath(), bench::shapedLinesOf(state));
     for (auto _ : state) {
-        SiteLists lists;
-        loadSiteLists([&] { return settings.hostsPath(); }, lists);
-        benchmark::DoNotOptimize(lists.names.views().data());
+        HostLines names;
+        loadSiteNames([&] { return settings.hostsPath(); }, names);
+        benchmark::DoNotOptimize(names.views().data());
     }
 }
 
@@ -71,7 +71,7 @@ void BM_VerifyAllCheck(benchmark::State& state)
 }
 
 BENCHMARK(BM_ViewSitesOpening)->Apply(bench::shapedCases);
-BENCHMARK(BM_SiteListsLoad)->Apply(bench::shapedCases);
+BENCHMARK(BM_SiteNamesLoad)->Apply(bench::shapedCases);
 BENCHMARK(BM_VerifyAllCheck)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -34,10 +34,13 @@ mkdir "$work/results"
 calc() { awk "BEGIN { printf \"%.$2f\\n\", $1 }"; }
 
 # timed NAME FILE_ID COMMAND...: runs the command once, notes its wall time
-# (ms) and its peak memory (KiB).
+# (ms) and its peak memory (KiB). Every command starts with no writes of the
+# ones before still going to the disk: they would slow whichever command
+# waits for its own data to reach the disk (Go's fsync), not the others.
 timed() {
   local name=$1 id=$2 start end
   shift 2
+  sync
   start=${EPOCHREALTIME/./}
   /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null
   end=${EPOCHREALTIME/./}
@@ -48,6 +51,7 @@ timed() {
 # window MODE FILE_ID FILE: one run of window_timings; notes each "key value" it prints.
 window() {
   local key value
+  sync
   "$build/bench/window_timings" "$1" "$3" >"$work/window.out"
   while read -r key value; do
     echo "$value" >>"$work/results/$2.$key"

@@ -1,9 +1,53 @@
 #include "hosttable/host_lines.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace korv {
+
+namespace {
+
+// The first CR or LF from `from` on, or `end`; eight bytes at a time.
+const char* lineEnd(const char* from, const char* end)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    for (; end - from >= 8; from += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from, 8);
+        const std::uint64_t cr = word ^ (kOnes * '\r');
+        const std::uint64_t lf = word ^ (kOnes * '\n');
+        // A high bit for each byte that was zero after the xor; the lowest
+        // one set is exact (later ones may be false).
+        const std::uint64_t found = ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
+        if (found != 0)
+            return from + (std::endian::native == std::endian::little ? std::countr_zero(found)
+                                                                      : std::countl_zero(found)) / 8;
+    }
+    while (from < end && *from != '\r' && *from != '\n')
+        ++from;
+    return from;
+}
+
+// How many LFs the bytes hold, counted eight bytes at a time.
+std::size_t countLineFeeds(const char* from, const char* end)
+{
+    constexpr std::uint64_t kLows = 0x7f7f7f7f7f7f7f7f;
+    std::size_t count = 0;
+    for (; end - from >= 8; from += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from, 8);
+        const std::uint64_t x = word ^ (0x0101010101010101 * '\n');
+        // A one in exactly the bytes that are zero; the multiplication adds
+        // them up in the top byte.
+        const std::uint64_t zeros = ~(((x & kLows) + kLows) | x | kLows) >> 7;
+        count += static_cast<std::size_t>((zeros * 0x0101010101010101) >> 56);
+    }
+    return count + static_cast<std::size_t>(std::count(from, end, '\n'));
+}
+
+} // namespace
 
 HostLines::HostLines(std::initializer_list<std::string_view> lines)
 {
@@ -29,42 +73,24 @@ void HostLines::erase(std::size_t at)
 
 void HostLines::append(const HostLines& from, std::size_t first, std::size_t last)
 {
-    for (const auto& text : from.texts_)
-        share(text);
+    shareTextOf(from);
     lines_.insert(lines_.end(), from.lines_.begin() + static_cast<std::ptrdiff_t>(first),
                   from.lines_.begin() + static_cast<std::ptrdiff_t>(last));
 }
 
-void HostLines::appendParts(const HostLines& from, std::span<const std::string_view> parts)
-{
-    for (const auto& text : from.texts_)
-        share(text);
-    lines_.insert(lines_.end(), parts.begin(), parts.end());
-}
 
-void HostLines::appendText(std::string bytes)
+void HostLines::appendText(ByteBlock bytes, std::size_t length)
 {
-    if (bytes.empty())
+    if (length == 0)
         return;
-    // Views are taken once the bytes have their lasting place.
-    const auto text = std::make_shared<const std::string>(std::move(bytes));
+    const auto text = std::make_shared<const ByteBlock>(std::move(bytes));
     share(text);
     const char* start = text->data();
-    const char* const end = start + text->size();
-    // The next CR and the next LF, each searched for again only once passed:
-    // a file of one kind of line end is scanned by memchr alone.
-    const auto next = [end](const char* from, char c) {
-        const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
-        return found ? static_cast<const char*>(found) : end;
-    };
-    const char* cr = next(start, '\r');
-    const char* lf = next(start, '\n');
+    const char* const end = start + length;
+    // Room for every line at once, and for a few the program adds later.
+    lines_.reserve(lines_.size() + countLineFeeds(start, end) + 64);
     while (start < end) {
-        if (cr < start)
-            cr = next(start, '\r');
-        if (lf < start)
-            lf = next(start, '\n');
-        const char* const stop = std::min(cr, lf);
+        const char* const stop = lineEnd(start, end);
         lines_.emplace_back(start, static_cast<std::size_t>(stop - start));
         if (stop == end)
             break;
@@ -74,7 +100,7 @@ void HostLines::appendText(std::string bytes)
     }
 }
 
-void HostLines::reorder(std::vector<std::uint32_t> order)
+void HostLines::reorder(LineOrder order)
 {
     // In place, cycle by cycle, so a large list is not held twice; a place
     // that has its line is marked in `order`.
@@ -107,6 +133,12 @@ std::string_view HostLines::keep(std::string_view line)
     std::memcpy(copy.get(), line.data(), line.size());
     copies_->push_back(std::move(copy));
     return {copies_->back().get(), line.size()};
+}
+
+void HostLines::shareTextOf(const HostLines& other)
+{
+    for (const auto& text : other.texts_)
+        share(text);
 }
 
 void HostLines::share(const std::shared_ptr<const void>& text)

@@ -4,6 +4,8 @@
 // alive: the bytes of a file read in one piece, or a copy of a line added
 // since. Copies of a list, and lists that take lines from one another, share
 // that text, so a large file is held once however its lines are passed on.
+#include "hosttable/large_memory.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -16,10 +18,13 @@
 
 namespace korv {
 
+// Positions of lines: line order[i] belongs at place i.
+using LineOrder = LargeVector<std::uint32_t>;
+
 class HostLines {
 public:
     using value_type = std::string_view;
-    using const_iterator = std::vector<std::string_view>::const_iterator;
+    using const_iterator = LargeVector<std::string_view>::const_iterator;
 
     HostLines() = default;
     HostLines(std::initializer_list<std::string_view> lines);
@@ -46,21 +51,32 @@ public:
     void erase(std::size_t at);
     // Adds the lines [first, last) of another list, sharing their text.
     void append(const HostLines& from, std::size_t first, std::size_t last);
-    // Adds views into the text of `from`, each within one of its lines.
-    void appendParts(const HostLines& from, std::span<const std::string_view> parts);
-    // Adds the lines of a file's bytes, kept as they are: a line ends at CR
-    // LF, at a lone CR or at a lone LF; a last line without an end counts.
-    void appendText(std::string bytes);
+    // Adds, for each line of `from` from `first` on, the part of it that
+    // partOf gives (a std::optional<std::string_view> within the line), if
+    // any; the parts share the text of `from`.
+    template <class PartOf>
+    void appendPartsOf(const HostLines& from, std::size_t first, PartOf partOf)
+    {
+        shareTextOf(from);
+        for (std::size_t i = first; i < from.size(); ++i)
+            if (const auto part = partOf(from[i]))
+                lines_.push_back(*part);
+    }
+    // Adds the lines of the first `length` bytes of a file, kept as they
+    // are: a line ends at CR LF, at a lone CR or at a lone LF; a last line
+    // without an end counts.
+    void appendText(ByteBlock bytes, std::size_t length);
     // Puts the lines in a new order: line order[i] becomes line i.
-    void reorder(std::vector<std::uint32_t> order);
+    void reorder(LineOrder order);
 
     friend bool operator==(const HostLines& a, const HostLines& b) { return a.lines_ == b.lines_; }
 
 private:
     std::string_view keep(std::string_view line);
     void share(const std::shared_ptr<const void>& text);
+    void shareTextOf(const HostLines& other);
 
-    std::vector<std::string_view> lines_;
+    LargeVector<std::string_view> lines_;
     std::shared_ptr<std::vector<std::unique_ptr<char[]>>> copies_; // this list's copies of added lines
     std::vector<std::shared_ptr<const void>> texts_;                // all text that lines_ point into
 };

@@ -10,15 +10,18 @@ namespace korv {
 
 namespace {
 
-// Reads the whole file behind fd, whose size fstat gave; a file that grows
-// meanwhile is read to its end.
-int readAll(int fd, std::size_t expected, std::string& bytes)
+// Reads the whole file behind fd, whose size fstat gave, in one block; a
+// file that grows meanwhile is read to its end.
+int readAll(int fd, std::size_t expected, ByteBlock& bytes, std::size_t& used)
 {
-    bytes.resize(expected + 1);
-    std::size_t used = 0;
+    bytes = ByteBlock(expected + 1);
+    used = 0;
     while (true) {
-        if (used == bytes.size())
-            bytes.resize(bytes.size() * 2);
+        if (used == bytes.size()) {
+            ByteBlock larger(bytes.size() * 2);
+            std::memcpy(larger.data(), bytes.data(), used);
+            bytes = std::move(larger);
+        }
         const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0) {
             if (errno == EINTR)
@@ -26,11 +29,9 @@ int readAll(int fd, std::size_t expected, std::string& bytes)
             return errno;
         }
         if (n == 0)
-            break;
+            return 0;
         used += static_cast<std::size_t>(n);
     }
-    bytes.resize(used);
-    return 0;
 }
 
 FileOutcome readOpenFile(int fd, HostLines& lines)
@@ -42,10 +43,11 @@ FileOutcome readOpenFile(int fd, HostLines& lines)
         return systemFailure(EISDIR);
     if (!S_ISREG(info.st_mode))
         return {false, "it is not a regular file"};
-    std::string bytes;
-    if (const int error = readAll(fd, static_cast<std::size_t>(info.st_size), bytes))
+    ByteBlock bytes;
+    std::size_t length = 0;
+    if (const int error = readAll(fd, static_cast<std::size_t>(info.st_size), bytes, length))
         return systemFailure(error);
-    lines.appendText(std::move(bytes));
+    lines.appendText(std::move(bytes), length);
     return {};
 }
 

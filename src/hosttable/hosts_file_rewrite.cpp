@@ -57,6 +57,9 @@ int writeLines(int fd, Runs runs)
     off_t offset = 0;
     const auto flush = [&] {
         const int error = writeAt(fd, chunk.data(), chunk.size(), offset);
+        // Start putting this chunk on the disk while the next is made, so
+        // the closing fsync has little left to wait for.
+        ::sync_file_range(fd, offset, static_cast<off_t>(chunk.size()), SYNC_FILE_RANGE_WRITE);
         offset += static_cast<off_t>(chunk.size());
         chunk.clear();
         return error;

@@ -10,13 +10,13 @@ namespace korv {
 
 namespace {
 
+constexpr std::string_view kFixed[3] = {kFixedFirstLines[0], kFixedFirstLines[1], kFixedFirstLines[2]};
+
 int fixedLineRank(std::string_view line)
 {
-    for (int i = 0; i < 3; ++i) {
-        const std::string_view fixed = kFixedFirstLines[i];
-        if (line.size() == fixed.size() && line == fixed)
+    for (int i = 0; i < 3; ++i)
+        if (line == kFixed[i])
             return i;
-    }
     return 3;
 }
 
@@ -120,17 +120,16 @@ bool hostLineLess(std::string_view a, std::string_view b)
     return comparePlaces(a, b) < 0;
 }
 
-std::vector<std::uint32_t> hostLineOrder(std::span<const std::string_view> lines)
+bool inHostLineOrder(std::span<const std::string_view> lines)
 {
-    std::vector<std::uint32_t> order(lines.size());
-    std::iota(order.begin(), order.end(), 0u);
-    // A file the program wrote is in order already: one pass confirms it.
-    bool inOrder = true;
-    for (std::size_t i = 1; i < lines.size() && inOrder; ++i)
-        inOrder = !hostLineLess(lines[i], lines[i - 1]);
-    if (inOrder)
-        return order;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (hostLineLess(lines[i], lines[i - 1]))
+            return false;
+    return true;
+}
 
+LineOrder hostLineOrder(std::span<const std::string_view> lines)
+{
     // The first sixteen places of each line settle most comparisons without
     // touching the lines; a blocklist's lines share their first eight.
     struct Keyed {
@@ -139,7 +138,7 @@ std::vector<std::uint32_t> hostLineOrder(std::span<const std::string_view> lines
         std::uint32_t line;
         std::uint32_t rank;
     };
-    std::vector<Keyed> keyed;
+    LargeVector<Keyed> keyed;
     keyed.reserve(lines.size());
     for (std::uint32_t i = 0; i < lines.size(); ++i)
         keyed.push_back({placesAt(lines[i], 0), placesAt(lines[i], 8), i,
@@ -156,14 +155,22 @@ std::vector<std::uint32_t> hostLineOrder(std::span<const std::string_view> lines
         const int c = comparePlaces(a, b, std::min<std::size_t>({16, a.size(), b.size()}));
         return c != 0 ? c < 0 : x.line < y.line;
     });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        order[i] = keyed[i].line;
+    LineOrder order;
+    order.reserve(keyed.size());
+    for (const Keyed& entry : keyed)
+        order.push_back(entry.line);
     return order;
+}
+
+void sortHostLines(HostLines& lines)
+{
+    if (!inHostLineOrder(lines))
+        lines.reorder(hostLineOrder(lines));
 }
 
 void SortedHostList::assign(HostLines lines)
 {
-    lines.reorder(hostLineOrder(lines));
+    sortHostLines(lines);
     lines_ = std::move(lines);
 }
 
@@ -175,7 +182,7 @@ void SortedHostList::add(std::string_view line)
 
 void SortedHostList::merge(HostLines more)
 {
-    more.reorder(hostLineOrder(more));
+    sortHostLines(more);
     HostLines merged;
     merged.reserve(lines_.size() + more.size());
     std::size_t i = 0, j = 0;

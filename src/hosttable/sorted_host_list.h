@@ -18,9 +18,16 @@ namespace korv {
 // letters, and bytes above 127 after letters. Independent of the locale.
 bool hostLineLess(std::string_view a, std::string_view b);
 
+// True when the lines stand in that order already (as in a file the program
+// wrote): one pass over them.
+bool inHostLineOrder(std::span<const std::string_view> lines);
+
 // The positions of the lines in that order, equal lines in the order given:
 // line order[i] belongs at place i.
-std::vector<std::uint32_t> hostLineOrder(std::span<const std::string_view> lines);
+LineOrder hostLineOrder(std::span<const std::string_view> lines);
+
+// Puts the lines in that order; lines in order already are left as they are.
+void sortHostLines(HostLines& lines);
 
 class SortedHostList {
 public:

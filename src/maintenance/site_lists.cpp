@@ -5,27 +5,20 @@
 #include "hosttable/sorted_host_list.h"
 #include "platform/settings_error.h"
 
-#include <vector>
 
 namespace korv {
 
 HostLines listedNames(const HostLines& fileLines)
 {
-    std::vector<std::string_view> found;
-    found.reserve(fileLines.size());
-    for (std::size_t i = 3; i < fileLines.size(); ++i) {
-        if (const auto name = hostNameOf(fileLines[i]))
-            found.push_back(*name);
-    }
     HostLines names;
-    names.appendParts(fileLines, found);
-    found = {};
+    names.reserve(fileLines.size());
+    names.appendPartsOf(fileLines, 3, hostNameOf);
     // Filled in one batch, sorted once, as a sorted list box would place each.
-    names.reorder(hostLineOrder(names));
+    sortHostLines(names);
     return names;
 }
 
-FailureText loadSiteLists(const HostsPath& hostsPath, SiteLists& lists)
+FailureText loadSiteNames(const HostsPath& hostsPath, HostLines& names)
 {
     try {
         const std::string path = hostsPath();
@@ -33,15 +26,14 @@ FailureText loadSiteLists(const HostsPath& hostsPath, SiteLists& lists)
         HostLines read;
         if (const FileOutcome outcome = readHostsFile(path, read); !outcome.ok)
             return hostsReadFailureMessage(path, outcome);
-        lists.names = listedNames(read);
-        lists.hosts = std::move(read);
+        names = listedNames(read);
     } catch (const SettingsError& error) {
         return error.what();
     }
     return std::nullopt;
 }
 
-FailureText deleteSite(std::string_view name, const HostsPath& hostsPath, HostLines& hosts)
+FailureText deleteSite(std::string_view name, const HostsPath& hostsPath)
 {
     try {
         const std::string path = hostsPath();
@@ -53,7 +45,6 @@ FailureText deleteSite(std::string_view name, const HostsPath& hostsPath, HostLi
             lines.erase(*found);
         if (const FileOutcome outcome = rewriteHostsFile(path, lines); !outcome.ok)
             return hostsWriteFailureMessage(path, outcome);
-        hosts = std::move(lines);
     } catch (const SettingsError& error) {
         return error.what();
     }

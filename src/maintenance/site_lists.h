@@ -1,6 +1,6 @@
 #pragma once
-// View Sites' work on the table, apart from its window: the names it lists and
-// the lines it keeps, and the deletion of a name's line.
+// View Sites' work on the table, apart from its window: the names it lists,
+// and the deletion of a name's line.
 #include "hosttable/hosts_file.h"
 #include "maintenance/failure_text.h"
 
@@ -10,28 +10,22 @@
 
 namespace korv {
 
-struct SiteLists {
-    HostLines names; // the host name of every line from the fourth on that has one, sorted
-    HostLines hosts; // every line of the file, in file order
-};
-
 // Gives the hosts file's path; may raise SettingsError.
 using HostsPath = std::function<std::string()>;
 
 // The host names of the lines from the fourth on (their second blank-separated
 // piece, which may be empty), in the order of a sorted list box. Lines without
-// a second piece are not listed.
+// a second piece are not listed. The names share the text of the lines.
 HostLines listedNames(const HostLines& fileLines);
 
-// The opening: both lists from one read of the file. On a failure the lists
-// stay empty.
-FailureText loadSiteLists(const HostsPath& hostsPath, SiteLists& lists);
+// The opening: the names of the file as it is. On a failure the list stays
+// empty.
+FailureText loadSiteNames(const HostsPath& hostsPath, HostLines& names);
 
-// Reads the file again, so that lines others added meanwhile stay, takes its
-// first line, searched from the file's first line, whose host name equals
-// `name` exactly out, and writes the file again in its own order. `hosts`
-// then holds what the file holds; on a failure it and the file stay as they
-// were.
-FailureText deleteSite(std::string_view name, const HostsPath& hostsPath, HostLines& hosts);
+// Reads the file as it is at the click, so that lines others added since the
+// opening stay, takes its first line, searched from the file's first line,
+// whose host name equals `name` exactly out, and writes the file again in its
+// own order. On a failure the file stays as it was.
+FailureText deleteSite(std::string_view name, const HostsPath& hostsPath);
 
 } // namespace korv

@@ -70,11 +70,10 @@ std::string hostsPath()
 
 void ViewSitesForm::Form_Load()
 {
-    SiteLists lists;
-    if (const FailureText failure = loadSiteLists(hostsPath, lists))
-        messages_.show(*failure); // the window opens with empty lists: nothing to delete
-    hosts = std::move(lists.hosts);
-    siteNames_->setNames(std::move(lists.names));
+    HostLines names;
+    if (const FailureText failure = loadSiteNames(hostsPath, names))
+        messages_.show(*failure); // the window opens with an empty list: nothing to delete
+    siteNames_->setNames(std::move(names));
     // No row is chosen until the user picks one; without this the list would
     // make its first row current when it takes the focus.
     Sitelist->setCurrentIndex({});
@@ -89,7 +88,7 @@ void ViewSitesForm::deleteChosenName()
         return;
     }
     const int row = current.row();
-    if (const FailureText failure = deleteSite(siteNames_->nameAt(row), hostsPath, hosts)) {
+    if (const FailureText failure = deleteSite(siteNames_->nameAt(row), hostsPath)) {
         messages_.show(*failure);
         return;
     }

@@ -31,42 +31,35 @@ struct LoadCase {
     const char* what;
     std::optional<std::string> file; // nullopt: no hosts file
     HostLines names;
-    HostLines hosts;
 };
 
 TEST(SiteListsLoad, ListsTheSecondFieldOfEveryLineFromTheFourthOn)
 {
     const LoadCase cases[] = {
-        {"only the fixed first lines", kFixedHead, {}, kHeadLines},
-        {"no hosts file", std::nullopt, {}, {}},
-        {"one line", "10.0.0.1 a.test\r\n", {}, {"10.0.0.1 a.test"}},
-        {"two lines", "10.0.0.1 a.test\r\n10.0.0.2 b.test", {}, {"10.0.0.1 a.test", "10.0.0.2 b.test"}},
-        {"sorted without regard to case, file order kept in hosts",
+        {"only the fixed first lines", kFixedHead, {}},
+        {"no hosts file", std::nullopt, {}},
+        {"one line", "10.0.0.1 a.test\r\n", {}},
+        {"two lines", "10.0.0.1 a.test\r\n10.0.0.2 b.test", {}},
+        {"sorted without regard to case",
          kFixedHead + "10.0.0.2 Beta.test\r\n10.0.0.1 alpha.test\r\n10.0.0.3 2nd.test\r\n",
-         {"2nd.test", "alpha.test", "Beta.test"},
-         withHead({"10.0.0.2 Beta.test", "10.0.0.1 alpha.test", "10.0.0.3 2nd.test"})},
-        {"a # line by its second word", kFixedHead + "# note\r\n", {"note"}, withHead({"# note"})},
-        {"two blanks give an empty row", kFixedHead + "10.0.0.1  a.test\r\n", {""}, withHead({"10.0.0.1  a.test"})},
-        {"a tab, no blank or an empty line: not listed", kFixedHead + "10.0.0.1\ta.test\r\nnoblank\r\n\r\n", {},
-         withHead({"10.0.0.1\ta.test", "noblank", ""})},
-        {"three fields list the second", kFixedHead + "10.0.0.1 a.test alias\r\n", {"a.test"},
-         withHead({"10.0.0.1 a.test alias"})},
-        {"duplicate names give equal rows", kFixedHead + "10.0.0.1 dup\r\n10.0.0.2 dup\r\n", {"dup", "dup"},
-         withHead({"10.0.0.1 dup", "10.0.0.2 dup"})},
+         {"2nd.test", "alpha.test", "Beta.test"}},
+        {"a # line by its second word", kFixedHead + "# note\r\n", {"note"}},
+        {"two blanks give an empty row", kFixedHead + "10.0.0.1  a.test\r\n", {""}},
+        {"a tab, no blank or an empty line: not listed", kFixedHead + "10.0.0.1\ta.test\r\nnoblank\r\n\r\n", {}},
+        {"three fields list the second", kFixedHead + "10.0.0.1 a.test alias\r\n", {"a.test"}},
+        {"duplicate names give equal rows", kFixedHead + "10.0.0.1 dup\r\n10.0.0.2 dup\r\n", {"dup", "dup"}},
         {"first three lines never listed, a fixed line later is",
-         "10.0.0.1 first\r\n10.0.0.2 second\r\n10.0.0.3 third\r\n127.0.0.1 localhost\r\n", {"localhost"},
-         {"10.0.0.1 first", "10.0.0.2 second", "10.0.0.3 third", "127.0.0.1 localhost"}},
-        {"bytes outside UTF-8 kept", kFixedHead + "10.0.0.1 caf\xe9\r\n", {"caf\xe9"}, withHead({"10.0.0.1 caf\xe9"})},
+         "10.0.0.1 first\r\n10.0.0.2 second\r\n10.0.0.3 third\r\n127.0.0.1 localhost\r\n", {"localhost"}},
+        {"bytes outside UTF-8 kept", kFixedHead + "10.0.0.1 caf\xe9\r\n", {"caf\xe9"}},
     };
     for (const auto& c : cases) {
         test::TempDir dir;
         const std::string path = hostsFilePath(dir.str());
         if (c.file)
             writeBytes(path, *c.file);
-        SiteLists lists;
-        EXPECT_FALSE(loadSiteLists([&] { return path; }, lists)) << c.what;
-        EXPECT_EQ(lists.names, c.names) << c.what;
-        EXPECT_EQ(lists.hosts, c.hosts) << c.what;
+        HostLines names{"stale"};
+        EXPECT_FALSE(loadSiteNames([&] { return path; }, names)) << c.what;
+        EXPECT_EQ(names, c.names) << c.what;
     }
 }
 
@@ -101,13 +94,9 @@ TEST(SiteListsDelete, TakesTheFirstMatchingLineAndKeepsTheFileOrder)
         test::TempDir dir;
         const std::string path = hostsFilePath(dir.str());
         ASSERT_TRUE(rewriteHostsFile(path, c.hosts).ok);
-        HostLines hosts;
         for (const auto& name : c.names)
-            EXPECT_FALSE(deleteSite(name, [&] { return path; }, hosts)) << c.what;
+            EXPECT_FALSE(deleteSite(name, [&] { return path; })) << c.what;
         EXPECT_EQ(readBytes(path), c.after) << c.what;
-        HostLines written;
-        readHostsFile(path, written);
-        EXPECT_EQ(hosts, written) << c.what;
     }
 }
 
@@ -116,12 +105,11 @@ TEST(SiteLists, ADebianHostsFileListsAndDeletesLineByLine)
     test::TempDir dir;
     const std::string path = hostsFilePath(dir.str());
     writeBytes(path, test::kDebianHosts);
-    SiteLists lists;
-    ASSERT_FALSE(loadSiteLists([&] { return path; }, lists));
-    EXPECT_EQ(lists.names, (HostLines{"", "gone.test", "ip6-allnodes", "ip6-allrouters", "stale.test", "The"}));
-    EXPECT_EQ(lists.hosts.size(), 9u);
+    HostLines names;
+    ASSERT_FALSE(loadSiteNames([&] { return path; }, names));
+    EXPECT_EQ(names, (HostLines{"", "gone.test", "ip6-allnodes", "ip6-allrouters", "stale.test", "The"}));
 
-    EXPECT_FALSE(deleteSite("gone.test", [&] { return path; }, lists.hosts));
+    EXPECT_FALSE(deleteSite("gone.test", [&] { return path; }));
     std::string expected = test::kDebianHosts;
     expected.erase(expected.find("10.0.0.3 gone.test\n"));
     std::string crlf;
@@ -137,38 +125,32 @@ TEST(SiteListsDelete, ReadsTheFileAgainFirst)
     test::TempDir dir;
     const std::string path = hostsFilePath(dir.str());
     writeBytes(path, kFixedHead + "10.0.0.1 a.test\r\n");
-    SiteLists lists;
-    ASSERT_FALSE(loadSiteLists([&] { return path; }, lists));
+    HostLines names;
+    ASSERT_FALSE(loadSiteNames([&] { return path; }, names));
     writeBytes(path, kFixedHead + "10.0.0.1 a.test\r\n10.0.0.2 added.test\n");
 
-    EXPECT_FALSE(deleteSite("a.test", [&] { return path; }, lists.hosts));
+    EXPECT_FALSE(deleteSite("a.test", [&] { return path; }));
     EXPECT_EQ(readBytes(path), kFixedHead + "10.0.0.2 added.test\r\n");
-    EXPECT_EQ(lists.hosts, withHead({"10.0.0.2 added.test"}));
 }
 
 TEST(SiteListsDelete, AFailureIsReportedAndChangesNothing)
 {
     test::TempDir dir;
-    const HostLines before = withHead({"10.0.0.1 a.test", "10.0.0.2 b.test"});
     {
         const std::string path = hostsFilePath((dir.path() / "gone").string());
-        HostLines hosts = before;
-        EXPECT_EQ(deleteSite("a.test", [&] { return path; }, hosts),
+        EXPECT_EQ(deleteSite("a.test", [&] { return path; }),
                   "The hosts file " + path + " could not be written: No such file or directory");
-        EXPECT_EQ(hosts, before);
         EXPECT_FALSE(std::filesystem::exists(path));
     }
     {
         const std::string path = hostsFilePath(dir.str());
         std::filesystem::create_directory(path);
-        HostLines hosts = before;
-        EXPECT_EQ(deleteSite("a.test", [&] { return path; }, hosts),
+        EXPECT_EQ(deleteSite("a.test", [&] { return path; }),
                   "The hosts file " + path + " could not be read: Is a directory");
-        EXPECT_EQ(hosts, before);
-        SiteLists lists;
-        EXPECT_EQ(loadSiteLists([&] { return path; }, lists),
+        HostLines names;
+        EXPECT_EQ(loadSiteNames([&] { return path; }, names),
                   "The hosts file " + path + " could not be read: Is a directory");
-        EXPECT_TRUE(lists.names.empty() && lists.hosts.empty());
+        EXPECT_TRUE(names.empty());
         EXPECT_TRUE(std::filesystem::is_directory(path));
     }
 }

@@ -139,7 +139,6 @@ private slots:
         QCOMPARE(f.rows().mid(0, 3), QStringList({"", "alpha.test", "Beta.test"}));
         QCOMPARE(f.rows().at(4), QString("zeta.test"));
         QCOMPARE(f.form.siteNames()->index(3).data(Qt::UserRole).toByteArray(), QByteArray("caf\xe9.test"));
-        QCOMPARE(f.form.hosts.size(), std::size_t{9});
     }
 
     void deleteTakesTheChosenNamesLineOut()
@@ -217,17 +216,18 @@ private slots:
     void aFailedRewriteSaysSoAndChangesNothing()
     {
         Fixture f;
+        const std::string before = f.hosts();
+        const std::string hostsPath = f.settings.hostsPath();
         const std::string missing = f.settings.hostsDir().str() + "/gone";
         f.settings.set("hosts/directory", missing);
         const QStringList rows = f.rows();
-        const HostLines lines = f.form.hosts;
         f.click(1);
         f.pressDelete();
         QCOMPARE(f.box.shown.size(), std::size_t{1});
         QCOMPARE(f.box.shown[0].text,
                  "The hosts file " + missing + "/hosts could not be written: No such file or directory");
         QCOMPARE(f.rows(), rows);
-        QCOMPARE(f.form.hosts, lines);
+        QCOMPARE(test::readBytes(hostsPath), before);
         QCOMPARE(f.form.Sitelist->currentIndex().row(), 1);
     }
 
