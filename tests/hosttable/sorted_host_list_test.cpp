@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <random>
+#include <string>
+#include <vector>
+
 using namespace korv;
 
 namespace {
@@ -46,6 +52,98 @@ TEST(SortedHostList, AddGoesBehindEqualLinesAndRemoveTakesOne)
     EXPECT_EQ(list.lines(), (HostLines{"10.0.0.1 Same", "10.0.0.1 same", "10.0.0.2 b", "10.0.0.3 c"}));
     list.removeAt(1);
     EXPECT_EQ(list.lines(), (HostLines{"10.0.0.1 Same", "10.0.0.2 b", "10.0.0.3 c"}));
+}
+
+} // namespace
+
+namespace {
+
+// The list-box order written out plainly, a character at a time: what the
+// fast fill and the keyed sort must agree with.
+int referenceKey(unsigned char c)
+{
+    const int group = c >= 128 ? 3 : std::isdigit(c) ? 1 : std::isalpha(c) ? 2 : 0;
+    return group * 256 + std::tolower(c);
+}
+
+bool referenceLess(std::string_view a, std::string_view b)
+{
+    const auto rank = [](std::string_view line) {
+        for (int i = 0; i < 3; ++i)
+            if (line == kFixedFirstLines[i])
+                return i;
+        return 3;
+    };
+    if (rank(a) != rank(b))
+        return rank(a) < rank(b);
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return referenceKey(static_cast<unsigned char>(x)) < referenceKey(static_cast<unsigned char>(y));
+    });
+}
+
+std::vector<std::string> referenceSorted(std::vector<std::string> lines)
+{
+    std::stable_sort(lines.begin(), lines.end(), referenceLess);
+    return lines;
+}
+
+HostLines asHostLines(const std::vector<std::string>& lines) { return HostLines(lines.begin(), lines.end()); }
+
+// Random lines of every kind of byte, and lines shaped like a blocklist's
+// (one address, names sharing long heads, letter case varied), with
+// duplicates and the fixed first lines among them.
+std::vector<std::string> randomLines(std::mt19937& random, bool blocklist, std::size_t count)
+{
+    const std::string alphabet = std::string("aAbBzZ09.-_ #\t:\x7f\x80\xe9\xff", 22) + std::string(1, '\0');
+    const char* heads[] = {"ads", "adserver", "tracking", "trackingpixel", "Ads"};
+    std::vector<std::string> lines;
+    while (lines.size() < count) {
+        const unsigned pick = random() % 20;
+        if (pick == 0) {
+            lines.emplace_back(kFixedFirstLines[random() % 3]);
+        } else if (pick == 1 && !lines.empty()) {
+            std::string twin = lines[random() % lines.size()];
+            for (char& c : twin)
+                if (random() % 2)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            lines.push_back(twin);
+        } else {
+            std::string line = blocklist ? std::string("0.0.0.0 ") + heads[random() % 5] : std::string();
+            for (unsigned n = random() % (blocklist ? 14 : 30); n > 0; --n)
+                line += alphabet[random() % alphabet.size()];
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+TEST(SortedHostList, AgreesWithTheOrderWrittenOutPlainly)
+{
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 60; ++round) {
+        const bool blocklist = round % 2 == 0;
+        const std::vector<std::string> lines = randomLines(random, blocklist, 1 + random() % 400);
+        const std::vector<std::string> expected = referenceSorted(lines);
+
+        SortedHostList filled; // the keyed sort
+        filled.assign(asHostLines(lines));
+        ASSERT_EQ(filled.lines(), asHostLines(expected)) << "round " << round;
+
+        SortedHostList again; // lines in order already: kept as they are
+        again.assign(asHostLines(expected));
+        ASSERT_EQ(again.lines(), asHostLines(expected)) << "round " << round;
+
+        // One at a time, and the second half merged in one go.
+        SortedHostList added;
+        for (std::size_t i = 0; i < lines.size() / 2; ++i)
+            added.add(lines[i]);
+        added.merge(HostLines(lines.begin() + static_cast<std::ptrdiff_t>(lines.size() / 2), lines.end()));
+        ASSERT_EQ(added.lines(), asHostLines(expected)) << "round " << round;
+
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            ASSERT_EQ(hostLineLess(lines[i], lines[i + 1]), referenceLess(lines[i], lines[i + 1]))
+                << "round " << round << ": " << lines[i] << " | " << lines[i + 1];
+    }
 }
 
 } // namespace
