@@ -130,29 +130,30 @@ bool inHostLineOrder(std::span<const std::string_view> lines)
 
 LineOrder hostLineOrder(std::span<const std::string_view> lines)
 {
-    // The first sixteen places of each line settle most comparisons without
-    // touching the lines; a blocklist's lines share their first eight.
+    // The first 24 places of each line settle most comparisons without
+    // touching the lines: a blocklist's lines share their first eight, and
+    // many of its names their first few words.
+    constexpr std::size_t kKeyed = 24;
     struct Keyed {
-        std::uint64_t head;
-        std::uint64_t next;
+        std::uint64_t places[kKeyed / 8];
         std::uint32_t line;
         std::uint32_t rank;
     };
     LargeVector<Keyed> keyed;
     keyed.reserve(lines.size());
     for (std::uint32_t i = 0; i < lines.size(); ++i)
-        keyed.push_back({placesAt(lines[i], 0), placesAt(lines[i], 8), i,
+        keyed.push_back({{placesAt(lines[i], 0), placesAt(lines[i], 8), placesAt(lines[i], 16)},
+                         i,
                          static_cast<std::uint32_t>(fixedLineRank(lines[i]))});
     std::sort(keyed.begin(), keyed.end(), [&](const Keyed& x, const Keyed& y) {
         if (x.rank != y.rank)
             return x.rank < y.rank;
-        if (x.head != y.head)
-            return x.head < y.head;
-        if (x.next != y.next)
-            return x.next < y.next;
+        for (std::size_t k = 0; k < kKeyed / 8; ++k)
+            if (x.places[k] != y.places[k])
+                return x.places[k] < y.places[k];
         const std::string_view a = lines[x.line];
         const std::string_view b = lines[y.line];
-        const int c = comparePlaces(a, b, std::min<std::size_t>({16, a.size(), b.size()}));
+        const int c = comparePlaces(a, b, std::min({kKeyed, a.size(), b.size()}));
         return c != 0 ? c < 0 : x.line < y.line;
     });
     LineOrder order;

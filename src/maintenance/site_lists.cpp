@@ -8,11 +8,12 @@
 
 namespace korv {
 
-HostLines listedNames(const HostLines& fileLines)
+HostLines listedNames(HostLines fileLines)
 {
     HostLines names;
     names.reserve(fileLines.size());
     names.appendPartsOf(fileLines, 3, hostNameOf);
+    fileLines = {}; // a large file's lines need not wait for the sort
     // Filled in one batch, sorted once, as a sorted list box would place each.
     sortHostLines(names);
     return names;
@@ -26,7 +27,7 @@ FailureText loadSiteNames(const HostsPath& hostsPath, HostLines& names)
         HostLines read;
         if (const FileOutcome outcome = readHostsFile(path, read); !outcome.ok)
             return hostsReadFailureMessage(path, outcome);
-        names = listedNames(read);
+        names = listedNames(std::move(read));
     } catch (const SettingsError& error) {
         return error.what();
     }

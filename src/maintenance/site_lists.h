@@ -15,8 +15,9 @@ using HostsPath = std::function<std::string()>;
 
 // The host names of the lines from the fourth on (their second blank-separated
 // piece, which may be empty), in the order of a sorted list box. Lines without
-// a second piece are not listed. The names share the text of the lines.
-HostLines listedNames(const HostLines& fileLines);
+// a second piece are not listed. The names share the text of the lines; the
+// list of lines itself is let go before the names are sorted.
+HostLines listedNames(HostLines fileLines);
 
 // The opening: the names of the file as it is. On a failure the list stays
 // empty.
