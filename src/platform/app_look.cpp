@@ -13,7 +13,7 @@ void applyApplicationLook(QApplication& app)
 {
     app.setStyle(QStyleFactory::create("Fusion"));
     QFont font;
-    // Narrow sans-serifs first: the captions were laid out for a small UI font.
+    // Narrow sans-serifs first: captions are placed for a small 8.25-point UI font.
     font.setFamilies({"MS Sans Serif", "Liberation Sans", "Nimbus Sans", "DejaVu Sans"});
     font.setPointSizeF(8.25);
     app.setFont(font);

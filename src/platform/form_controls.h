@@ -33,8 +33,8 @@ Label* formLabel(QWidget* parent, const char* name, const QString& text, int lef
 template <typename Label = QLabel>
 Label* formLabel(QWidget*, const char*, const QString&, int, int, int, int, Qt::AlignmentFlag) = delete;
 
-// Our fonts run a little wider than the ones the windows were laid out for.
-// A label whose text would not fit gets its letters set closer (down to
+// Places are given in twips for an 8.25-point UI font; the fonts found here
+// may run a little wider. A label whose text would not fit gets its letters set closer (down to
 // 85 %) and, if that is not enough, grows to the right, so no text is cut.
 void fitLabelToWidth(QLabel* label);
 // The same for every label of a window, after its fonts have changed.

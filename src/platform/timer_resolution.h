@@ -1,7 +1,7 @@
 #pragma once
-// Form timers tick at most once per tick of the run time's clock (1/64 s,
-// rounded to whole milliseconds): an interval asked for below that ticks at
-// that rate, as it did on the platform the timers were laid out for.
+// Form timers tick at most once per 1/64 s (rounded to 16 ms): an interval
+// asked for below that ticks at that rate, so the about box's 1 ms credits
+// timer moves its text at a steady pace rather than as fast as it can.
 #include <algorithm>
 #include <chrono>
 

@@ -123,7 +123,7 @@ private slots:
     // The program's font, which the windows were fitted to.
     void initTestCase() { applyApplicationLook(*qApp); }
 
-    void quickHelpHasEveryControlOfTheDesign()
+    void quickHelpHasEveryControlInItsPlace()
     {
         Fixture f;
         whileModal(f.main.Help, [&](QDialog& help) {

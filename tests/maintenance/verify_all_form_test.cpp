@@ -94,7 +94,7 @@ class VerifyAllFormTest : public QObject {
     };
 
 private slots:
-    void layoutFollowsTheDesign()
+    void everyControlStandsInItsPlace()
     {
         Fixture f;
         VerifyAllForm& w = *f.form;
@@ -106,7 +106,7 @@ private slots:
 
         struct Place {
             QWidget* control;
-            QRect pixels; // the twips of the design at 15 twips a pixel
+            QRect pixels; // its place in twips, at 15 twips a pixel
             const char* caption;
         };
         const Place places[] = {

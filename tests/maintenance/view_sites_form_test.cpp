@@ -65,7 +65,7 @@ class ViewSitesFormTest : public QObject {
     };
 
 private slots:
-    void layoutFollowsTheDesign()
+    void everyControlStandsInItsPlace()
     {
         Fixture f;
         ViewSitesForm& w = f.form;
