@@ -1,6 +1,6 @@
 #include "hosttable/center_form.h"
 
-#include "hosttable/center_arithmetic.h"
+#include "platform/center_arithmetic.h"
 #include "platform/screen_desktop.h"
 
 #include <QWidget>

@@ -2,7 +2,7 @@
 // The desktop as window placement sees it: the primary screen's client
 // rectangle, the strip a panel reserves on one edge (our taskbar), the
 // screen's twips per pixel, and the frame a window will get.
-#include "hosttable/center_arithmetic.h"
+#include "platform/center_arithmetic.h"
 
 #include <QMargins>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "hosttable/center_arithmetic.h"
+#include "platform/center_arithmetic.h"
 
 #include <gtest/gtest.h>
 
