@@ -1,6 +1,6 @@
 #pragma once
 #include "generated_hosts.h"
-#include "platform/host_lookup.h"
+#include "platform/net/host_lookup.h"
 
 namespace korv::bench {
 

@@ -9,7 +9,7 @@
 #include "hosttable/main_form.h"
 #include "maintenance/maintenance_buttons.h"
 #include "maintenance/verify_all_form.h"
-#include "platform/app_look.h"
+#include "platform/ui/app_look.h"
 #include "platform/settings.h"
 
 #include "fixed_answer_lookup.h"

@@ -1,7 +1,7 @@
 #include "hosttable/center_form.h"
 
-#include "platform/center_arithmetic.h"
-#include "platform/screen_desktop.h"
+#include "platform/ui/center_arithmetic.h"
+#include "platform/ui/screen_desktop.h"
 
 #include <QWidget>
 

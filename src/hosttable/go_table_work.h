@@ -3,8 +3,8 @@
 // then, holding the hosts lock, read the hosts file into the sorted list,
 // take the name's entry out, add its new entry and write the file again.
 #include "hosttable/sorted_host_list.h"
-#include "platform/host_lookup.h"
-#include "platform/message_box.h"
+#include "platform/net/host_lookup.h"
+#include "platform/ui/message_box.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 // the program's other windows (their handlers live with those windows).
 #include "hosttable/sorted_host_list.h"
 
-#include "platform/form_controls.h"
+#include "platform/ui/form_controls.h"
 
 class QGroupBox;
 class QLabel;

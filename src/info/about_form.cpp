@@ -4,9 +4,9 @@
 #include "info/info_services.h"
 #include "info/info_settings.h"
 #include "info/update_form.h"
-#include "platform/timer_resolution.h"
-#include "platform/app_look.h"
-#include "platform/twips.h"
+#include "platform/ui/timer_resolution.h"
+#include "platform/ui/app_look.h"
+#include "platform/ui/twips.h"
 
 #include <QPushButton>
 #include <QTimer>

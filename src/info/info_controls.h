@@ -1,7 +1,7 @@
 #pragma once
 // What the quick help, about and update windows add to the common controls:
 // the link colour and a label that can be clicked.
-#include "platform/form_controls.h"
+#include "platform/ui/form_controls.h"
 
 #include <QColor>
 #include <QLabel>

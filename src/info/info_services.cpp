@@ -6,7 +6,7 @@
 #include "info/info_settings.h"
 #include "info/navigate.h"
 #include "info/quickhelp_form.h"
-#include "platform/ftp_client.h"
+#include "platform/net/ftp_client.h"
 
 #include <QPushButton>
 

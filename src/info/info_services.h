@@ -2,7 +2,7 @@
 // What the help, about and update windows need from the rest of the program:
 // the shell that opens web pages, the message box, and a maker of the FTP
 // control (each update window gets a fresh one).
-#include "platform/ftp_control.h"
+#include "platform/net/ftp_control.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 // Settings of the help, about and update windows (see README, Settings):
 // web/site, and the update server's update/host, update/port, update/user
 // and update/password. Read anew at every use.
-#include "platform/ftp_client.h"
+#include "platform/net/ftp_client.h"
 
 #include <QString>
 

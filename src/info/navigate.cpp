@@ -1,7 +1,7 @@
 #include "info/navigate.h"
 
-#include "platform/ansi_text.h"
-#include "platform/shell_execute.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/win32/shell_execute.h"
 
 #include <QWidget>
 

@@ -2,8 +2,8 @@
 
 #include "info/info_settings.h"
 #include "info/navigate.h"
-#include "platform/app_look.h"
-#include "platform/twips.h"
+#include "platform/ui/app_look.h"
+#include "platform/ui/twips.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,7 @@
 #include "info/update_check.h"
 
-#include "platform/ftp_control.h"
-#include "platform/message_box.h"
+#include "platform/net/ftp_control.h"
+#include "platform/ui/message_box.h"
 
 #include <functional>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "info/update_form.h"
 
 #include "info/info_controls.h"
-#include "platform/ansi_text.h"
-#include "platform/app_look.h"
-#include "platform/ftp_control.h"
-#include "platform/twips.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/app_look.h"
+#include "platform/net/ftp_control.h"
+#include "platform/ui/twips.h"
 
 #include <QCloseEvent>
 #include <QIcon>

@@ -4,7 +4,7 @@
 #include "hosttable/main_form.h"
 #include "maintenance/verify_all_form.h"
 #include "maintenance/view_sites_form.h"
-#include "platform/cares_lookup.h"
+#include "platform/net/cares_lookup.h"
 #include "platform/settings.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "maintenance/site_list_model.h"
 
-#include "platform/ansi_text.h"
+#include "platform/ui/ansi_text.h"
 
 #include <QByteArray>
 

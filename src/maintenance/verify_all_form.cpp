@@ -1,12 +1,12 @@
 #include "maintenance/verify_all_form.h"
 
-#include "platform/ansi_text.h"
-#include "platform/app_look.h"
-#include "platform/form_controls.h"
-#include "platform/host_lookup.h"
-#include "platform/message_box.h"
-#include "platform/twips.h"
-#include "platform/windows_directory.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/app_look.h"
+#include "platform/ui/form_controls.h"
+#include "platform/net/host_lookup.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/twips.h"
+#include "platform/win32/windows_directory.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -2,7 +2,7 @@
 
 #include "hosttable/hosts_file_lock.h"
 #include "hosttable/name_search.h"
-#include "platform/host_lookup.h"
+#include "platform/net/host_lookup.h"
 #include "platform/settings_error.h"
 
 #include <algorithm>

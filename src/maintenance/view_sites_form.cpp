@@ -2,11 +2,11 @@
 
 #include "maintenance/site_list_model.h"
 #include "maintenance/site_lists.h"
-#include "platform/app_look.h"
-#include "platform/form_controls.h"
-#include "platform/message_box.h"
-#include "platform/twips.h"
-#include "platform/windows_directory.h"
+#include "platform/ui/app_look.h"
+#include "platform/ui/form_controls.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/twips.h"
+#include "platform/win32/windows_directory.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // The View Sites window: the host names of the hosts file, and Delete, which
 // takes the chosen name's line out of the file. Shown modally over Main.
-#include "platform/form_controls.h"
+#include "platform/ui/form_controls.h"
 
 class QLabel;
 class QListView;

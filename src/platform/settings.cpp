@@ -1,8 +1,8 @@
 #include "platform/settings.h"
 
-#include "platform/ansi_text.h"
-#include "platform/dns_server_list.h"
-#include "platform/message_box.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/net/dns_server_list.h"
+#include "platform/ui/message_box.h"
 
 #include <QFile>
 #include <QSettings>

@@ -1,6 +1,6 @@
 #include "tray/options_dialog.h"
 
-#include "platform/twips.h"
+#include "platform/ui/twips.h"
 #include "tray/options_save.h"
 
 #include <QCheckBox>

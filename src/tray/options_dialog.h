@@ -1,7 +1,7 @@
 #pragma once
 // The options dialog: two start-up choices, written to the registry by Save.
 // Each opening starts with both boxes clear; nothing reads the values back.
-#include "platform/form_controls.h"
+#include "platform/ui/form_controls.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -1,7 +1,7 @@
 #pragma once
 // What the options dialog's Save writes: three keys side by side under
 // \software\Pelmarsh\, each opened, given its text and closed again.
-#include "platform/registry.h"
+#include "platform/win32/registry.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "tray/picture_box.h"
 
-#include "platform/twips.h"
+#include "platform/ui/twips.h"
 
 #include <QMouseEvent>
 

@@ -2,7 +2,7 @@
 
 #include "hosttable/center_form.h"
 #include "hosttable/main_form.h"
-#include "platform/file_registry.h"
+#include "platform/win32/file_registry.h"
 #include "tray/options_dialog.h"
 
 namespace korv {

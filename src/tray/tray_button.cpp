@@ -1,7 +1,7 @@
 #include "tray/tray_button.h"
 
 #include "hosttable/main_form.h"
-#include "platform/system_tray_shell.h"
+#include "platform/win32/system_tray_shell.h"
 #include "tray/tray_icon.h"
 
 #include <QCoreApplication>

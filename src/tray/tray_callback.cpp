@@ -1,6 +1,6 @@
 #include "tray/tray_callback.h"
 
-#include "platform/window_messages.h"
+#include "platform/win32/window_messages.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "tray/tray_icon.h"
 
 #include "hosttable/main_form.h"
-#include "platform/task_list.h"
-#include "platform/twips.h"
-#include "platform/window_handles.h"
+#include "platform/win32/task_list.h"
+#include "platform/ui/twips.h"
+#include "platform/win32/window_handles.h"
 #include "tray/picture_box.h"
 #include "tray/tray_icon_record.h"
 

@@ -3,7 +3,7 @@
 // window whose picture box `pichook` gets the icon's mouse messages. A double
 // click on the icon, or Restore in its menu, shows the main window again;
 // Exit ends the program.
-#include "platform/notify_icon.h"
+#include "platform/win32/notify_icon.h"
 #include "tray/tray_callback.h"
 
 #include <QObject>

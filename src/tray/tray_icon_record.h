@@ -1,7 +1,7 @@
 #pragma once
 // The record the tray form hands to the shell when it loads: its picture
 // box's window gets the icon's mouse messages as mouse moves.
-#include "platform/notify_icon.h"
+#include "platform/win32/notify_icon.h"
 
 namespace korv {
 

@@ -2,7 +2,7 @@
 // middle of the area the taskbar leaves, the frame the window manager puts
 // round it included, and only moves it.
 #include "hosttable/center_form.h"
-#include "platform/screen_desktop.h"
+#include "platform/ui/screen_desktop.h"
 
 #include <QWidget>
 #include <QtTest>

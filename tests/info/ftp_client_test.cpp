@@ -1,6 +1,6 @@
 // The FTP control against a real FTP server on loopback, and the update
 // check through it; also servers that refuse, vanish or never answer.
-#include "platform/ftp_client.h"
+#include "platform/net/ftp_client.h"
 
 #include "free_port.h"
 #include "ftp_test_server.h"

@@ -1,6 +1,6 @@
 // Replies read from the control connection as RFC 959 lays them out.
-#include "platform/ftp_control.h"
-#include "platform/ftp_reply.h"
+#include "platform/net/ftp_control.h"
+#include "platform/net/ftp_reply.h"
 
 #include <gtest/gtest.h>
 

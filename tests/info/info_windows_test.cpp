@@ -6,7 +6,7 @@
 #include "info/info_settings.h"
 #include "info/quickhelp_form.h"
 #include "info/update_form.h"
-#include "platform/app_look.h"
+#include "platform/ui/app_look.h"
 
 #include "file_bytes.h"
 #include "recording_message_box.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/shell_execute.h"
+#include "platform/win32/shell_execute.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ftp_control.h"
+#include "platform/net/ftp_control.h"
 
 #include <map>
 #include <string>

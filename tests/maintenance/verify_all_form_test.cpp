@@ -7,7 +7,7 @@
 #include "fixed_head.h"
 #include "hosttable/main_form.h"
 #include "maintenance/maintenance_buttons.h"
-#include "platform/cares_lookup.h"
+#include "platform/net/cares_lookup.h"
 #include "recording_message_box.h"
 #include "scripted_lookup.h"
 #include "test_settings.h"

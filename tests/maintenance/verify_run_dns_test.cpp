@@ -5,7 +5,7 @@
 #include "dnsmasq_server.h"
 #include "file_bytes.h"
 #include "fixed_head.h"
-#include "platform/cares_lookup.h"
+#include "platform/net/cares_lookup.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

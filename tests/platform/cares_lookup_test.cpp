@@ -1,7 +1,7 @@
 #include "dnsmasq_server.h"
 #include "free_port.h"
 #include "hostile_dns_server.h"
-#include "platform/cares_lookup.h"
+#include "platform/net/cares_lookup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/center_arithmetic.h"
+#include "platform/ui/center_arithmetic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/dns_server_list.h"
+#include "platform/net/dns_server_list.h"
 
 #include <gtest/gtest.h>
 

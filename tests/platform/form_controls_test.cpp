@@ -1,6 +1,6 @@
 // Command buttons and Enter: the focused button takes it; elsewhere it goes
 // to the window's default button, if the window has one. Escape closes none.
-#include "platform/form_controls.h"
+#include "platform/ui/form_controls.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The registry store: key paths, the stored text, and the result codes of
 // the file-backed registry in a private settings folder.
 #include "file_bytes.h"
-#include "platform/file_registry.h"
-#include "platform/registry_tree.h"
+#include "platform/win32/file_registry.h"
+#include "platform/win32/registry_tree.h"
 #include "test_settings.h"
 
 #include <gtest/gtest.h>

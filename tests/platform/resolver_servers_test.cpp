@@ -1,8 +1,8 @@
 #include "dnsmasq_server.h"
 #include "file_bytes.h"
 #include "hostile_dns_server.h"
-#include "platform/cares_lookup.h"
-#include "platform/resolver_servers.h"
+#include "platform/net/cares_lookup.h"
+#include "platform/net/resolver_servers.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

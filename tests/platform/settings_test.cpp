@@ -2,9 +2,9 @@
 // parsed, and values of hosts/directory and dns/servers that name no folder
 // or server. Each is an error the user is told about, never a default.
 #include "file_bytes.h"
-#include "platform/cares_lookup.h"
+#include "platform/net/cares_lookup.h"
 #include "platform/settings.h"
-#include "platform/windows_directory.h"
+#include "platform/win32/windows_directory.h"
 #include "recording_message_box.h"
 #include "test_settings.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/message_box.h"
+#include "platform/ui/message_box.h"
 
 #include <functional>
 #include <string>

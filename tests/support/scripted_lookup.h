@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/host_lookup.h"
+#include "platform/net/host_lookup.h"
 
 #include <map>
 #include <string>

@@ -5,7 +5,7 @@
 #include "tray/options_dialog.h"
 
 #include "desktop_session.h"
-#include "platform/app_look.h"
+#include "platform/ui/app_look.h"
 #include "recording_registry.h"
 #include "started_main_window.h"
 #include "tray/show_options.h"

@@ -3,7 +3,7 @@
 #include "tray/options_dialog.h"
 
 #include "file_bytes.h"
-#include "platform/app_look.h"
+#include "platform/ui/app_look.h"
 #include "recording_registry.h"
 #include "started_main_window.h"
 #include "tray/show_options.h"

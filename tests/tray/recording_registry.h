@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/registry.h"
+#include "platform/win32/registry.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/notify_icon.h"
+#include "platform/win32/notify_icon.h"
 
 #include <set>
 #include <utility>

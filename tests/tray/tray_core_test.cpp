@@ -1,6 +1,6 @@
 // The tray's logic apart from any window: the icon record, the callback code
 // worked out of a mouse move, the handler's actions, and what Save writes.
-#include "platform/notify_icon.h"
+#include "platform/win32/notify_icon.h"
 #include "recording_registry.h"
 #include "tray/options_save.h"
 #include "tray/tray_callback.h"

@@ -2,10 +2,10 @@
 // notification area delivers them: posted to the window its record names.
 #include "tray/tray_icon.h"
 
-#include "platform/app_look.h"
-#include "platform/system_tray_shell.h"
-#include "platform/window_handles.h"
-#include "platform/window_messages.h"
+#include "platform/ui/app_look.h"
+#include "platform/win32/system_tray_shell.h"
+#include "platform/win32/window_handles.h"
+#include "platform/win32/window_messages.h"
 #include "recording_shell.h"
 #include "started_main_window.h"
 #include "tray/picture_box.h"
