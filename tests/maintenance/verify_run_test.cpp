@@ -349,6 +349,24 @@ TEST(VerifyRun, AFailedRewriteAtTheLastCheckIsNoCompleteRun)
     EXPECT_EQ(readBytes(f.path), kFixedHead + "192.0.2.7 alpha.test\r\n");
 }
 
+// A DNS server setting that cannot be used stops the run before the entry
+// is taken: it waits, and the file keeps every line.
+TEST(VerifyRun, ABadServerSettingStopsTheRunAndTheEntryWaits)
+{
+    RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n");
+    struct BadSetting : ScriptedLookup {
+        std::string LookupResult() override { throw SettingsError("dns/servers holds \"x\""); }
+    } lookup;
+    ASSERT_FALSE(f.run.load());
+    const std::string before = readBytes(f.path);
+    const CheckOutcome outcome = f.run.checkNext(lookup);
+    EXPECT_EQ(outcome.failure, "dns/servers holds \"x\"");
+    EXPECT_FALSE(outcome.entry);
+    EXPECT_EQ(f.run.entriesLeft(), 1u);
+    EXPECT_EQ(f.run.counts(), (VerifyCounts{1, 0, 0, 0}));
+    EXPECT_EQ(readBytes(f.path), before);
+}
+
 TEST(RefusedAddress, IsEmptyAnyAddressOrLoopbackExactly)
 {
     for (const char* refused : {"", "0.0.0.0", "127.0.0.1"})
