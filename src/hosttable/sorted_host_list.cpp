@@ -128,11 +128,13 @@ bool inHostLineOrder(std::span<const std::string_view> lines)
     return true;
 }
 
-LineOrder hostLineOrder(std::span<const std::string_view> lines)
+namespace {
+
+// The lines [first, last) in order, by keys: the first 24 places of each
+// line settle most comparisons without touching the lines (a blocklist's
+// lines share their first eight, and many of its names their first words).
+LineOrder keyedOrder(std::span<const std::string_view> lines, std::uint32_t first, std::uint32_t last)
 {
-    // The first 24 places of each line settle most comparisons without
-    // touching the lines: a blocklist's lines share their first eight, and
-    // many of its names their first few words.
     constexpr std::size_t kKeyed = 24;
     struct Keyed {
         std::uint64_t places[kKeyed / 8];
@@ -140,8 +142,8 @@ LineOrder hostLineOrder(std::span<const std::string_view> lines)
         std::uint32_t rank;
     };
     LargeVector<Keyed> keyed;
-    keyed.reserve(lines.size());
-    for (std::uint32_t i = 0; i < lines.size(); ++i)
+    keyed.reserve(last - first);
+    for (std::uint32_t i = first; i < last; ++i)
         keyed.push_back({{placesAt(lines[i], 0), placesAt(lines[i], 8), placesAt(lines[i], 16)},
                          i,
                          static_cast<std::uint32_t>(fixedLineRank(lines[i]))});
@@ -160,6 +162,48 @@ LineOrder hostLineOrder(std::span<const std::string_view> lines)
     order.reserve(keyed.size());
     for (const Keyed& entry : keyed)
         order.push_back(entry.line);
+    return order;
+}
+
+} // namespace
+
+LineOrder hostLineOrder(std::span<const std::string_view> lines)
+{
+    // Lists nearly in order are common: a file in order but for a few
+    // comments at its head, whose names View Sites lists. The longest run in
+    // order at either end, when it holds half the list or more, stays as it
+    // is; only the rest is sorted, then the two are merged, equal lines
+    // keeping their order.
+    const auto n = static_cast<std::uint32_t>(lines.size());
+    std::uint32_t prefixEnd = n == 0 ? 0 : 1;
+    while (prefixEnd < n && !hostLineLess(lines[prefixEnd], lines[prefixEnd - 1]))
+        ++prefixEnd;
+    std::uint32_t suffixBegin = n == 0 ? 0 : n - 1;
+    while (suffixBegin > 0 && !hostLineLess(lines[suffixBegin], lines[suffixBegin - 1]))
+        --suffixBegin;
+
+    const bool keepPrefix = prefixEnd >= n - suffixBegin;
+    const std::uint32_t runFirst = keepPrefix ? 0 : suffixBegin;
+    const std::uint32_t runLast = keepPrefix ? prefixEnd : n;
+    // A short run is not worth a merge that walks the whole rest.
+    if (runLast - runFirst < n / 2)
+        return keyedOrder(lines, 0, n);
+    const LineOrder rest = keepPrefix ? keyedOrder(lines, prefixEnd, n) : keyedOrder(lines, 0, suffixBegin);
+
+    LineOrder order;
+    order.reserve(n);
+    std::uint32_t run = runFirst;
+    auto next = rest.begin();
+    while (run < runLast || next != rest.end()) {
+        bool takeRun;
+        if (run == runLast || next == rest.end())
+            takeRun = run < runLast;
+        else if (keepPrefix) // the run's lines come first among equals
+            takeRun = !hostLineLess(lines[*next], lines[run]);
+        else // the rest's lines come first among equals
+            takeRun = hostLineLess(lines[run], lines[*next]);
+        order.push_back(takeRun ? run++ : *next++);
+    }
     return order;
 }
 

@@ -133,6 +133,24 @@ TEST(SortedHostList, AgreesWithTheOrderWrittenOutPlainly)
         again.assign(asHostLines(expected));
         ASSERT_EQ(again.lines(), asHostLines(expected)) << "round " << round;
 
+        // In order but for a few lines at the head or the tail (comments
+        // above a sorted file): the run in order is kept and merged.
+        // Some strays are another line in other letter case: equal to it in
+        // this order, so which comes first shows that equal lines keep theirs.
+        std::vector<std::string> nearly = expected;
+        std::vector<std::string> strays = randomLines(random, blocklist, 1 + random() % 4);
+        for (std::string& stray : strays)
+            if (random() % 2) {
+                stray = expected[random() % expected.size()];
+                for (char& c : stray)
+                    c = static_cast<char>(random() % 2 ? std::toupper(static_cast<unsigned char>(c))
+                                                       : std::tolower(static_cast<unsigned char>(c)));
+            }
+        nearly.insert(round % 4 < 2 ? nearly.begin() : nearly.end(), strays.begin(), strays.end());
+        SortedHostList merged;
+        merged.assign(asHostLines(nearly));
+        ASSERT_EQ(merged.lines(), asHostLines(referenceSorted(nearly))) << "round " << round;
+
         // One at a time, and the second half merged in one go.
         SortedHostList added;
         for (std::size_t i = 0; i < lines.size() / 2; ++i)
