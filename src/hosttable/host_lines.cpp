@@ -121,6 +121,25 @@ void HostLines::reorder(LineOrder order)
     }
 }
 
+void HostLines::compact()
+{
+    std::size_t total = 0;
+    for (const std::string_view line : lines_)
+        total += line.size();
+    ByteBlock block(total);
+    char* next = block.data();
+    for (std::string_view& line : lines_) {
+        if (line.empty())
+            continue;
+        std::memcpy(next, line.data(), line.size());
+        line = {next, line.size()};
+        next += line.size();
+    }
+    texts_.clear();
+    copies_.reset();
+    share(std::make_shared<const ByteBlock>(std::move(block)));
+}
+
 std::string_view HostLines::keep(std::string_view line)
 {
     if (line.empty())

@@ -68,6 +68,9 @@ public:
     void appendText(ByteBlock bytes, std::size_t length);
     // Puts the lines in a new order: line order[i] becomes line i.
     void reorder(LineOrder order);
+    // Copies the lines' text into one block in list order, so that going
+    // through the list reads memory front to back; the old text is let go.
+    void compact();
 
     friend bool operator==(const HostLines& a, const HostLines& b) { return a.lines_ == b.lines_; }
 

@@ -38,6 +38,8 @@ public:
     // Adds every line as add() would, in one pass.
     void merge(HostLines more);
     void removeAt(std::size_t index) { lines_.erase(index); }
+    // See HostLines::compact.
+    void compact() { lines_.compact(); }
 
     const HostLines& lines() const { return lines_; }
     std::size_t size() const { return lines_.size(); }

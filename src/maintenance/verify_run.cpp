@@ -69,6 +69,7 @@ FailureText VerifyRun::load()
             toVerify_.append(read, i, i + 1);
     }
     verified_.assign(std::move(kept));
+    verified_.compact(); // every check writes these lines: from one block, in order, that is quick
     counts_ = {};
     counts_.total = toVerify_.size();
     return rewrite();
