@@ -1,5 +1,7 @@
 #include "hosttable/hosts_file.h"
 
+#include "hosttable/whole_file.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,30 +11,6 @@
 namespace korv {
 
 namespace {
-
-// Reads the whole file behind fd, whose size fstat gave, in one block; a
-// file that grows meanwhile is read to its end.
-int readAll(int fd, std::size_t expected, ByteBlock& bytes, std::size_t& used)
-{
-    bytes = ByteBlock(expected + 1);
-    used = 0;
-    while (true) {
-        if (used == bytes.size()) {
-            ByteBlock larger(bytes.size() * 2);
-            std::memcpy(larger.data(), bytes.data(), used);
-            bytes = std::move(larger);
-        }
-        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return 0;
-        used += static_cast<std::size_t>(n);
-    }
-}
 
 FileOutcome readOpenFile(int fd, HostLines& lines)
 {
@@ -45,7 +23,7 @@ FileOutcome readOpenFile(int fd, HostLines& lines)
         return {false, "it is not a regular file"};
     ByteBlock bytes;
     std::size_t length = 0;
-    if (const int error = readAll(fd, static_cast<std::size_t>(info.st_size), bytes, length))
+    if (const int error = readWholeFile(fd, static_cast<std::size_t>(info.st_size), bytes, length))
         return systemFailure(error);
     lines.appendText(std::move(bytes), length);
     return {};

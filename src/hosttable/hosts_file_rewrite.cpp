@@ -3,6 +3,8 @@
 // the room for the new content has been reserved.
 #include "hosttable/hosts_file.h"
 
+#include "hosttable/whole_file.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -76,34 +78,17 @@ int writeLines(int fd, Runs runs)
     return flush();
 }
 
-int readWhole(int fd, std::string& bytes)
-{
-    struct stat info{};
-    if (::fstat(fd, &info) != 0)
-        return errno;
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t used = 0;
-    while (used < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + used, bytes.size() - used, static_cast<off_t>(used));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            break;
-        used += static_cast<std::size_t>(n);
-    }
-    bytes.resize(used);
-    return 0;
-}
-
 // Overwrites the file from its start. The room is reserved before the first
 // byte changes, so a full disk or a size limit fails with the old bytes in
 // place; a later failure puts the old bytes back as well as it can.
 FileOutcome overwrite(int fd, Runs runs, std::size_t size)
 {
-    std::string old;
-    if (const int error = readWhole(fd, old))
+    struct stat info{};
+    if (::fstat(fd, &info) != 0)
+        return systemFailure(errno);
+    ByteBlock old;
+    std::size_t oldSize = 0;
+    if (const int error = readWholeFile(fd, static_cast<std::size_t>(info.st_size), old, oldSize))
         return systemFailure(error);
     if (size > 0)
         if (const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(size)))
@@ -114,7 +99,7 @@ FileOutcome overwrite(int fd, Runs runs, std::size_t size)
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     if (error != 0) {
-        if (writeAt(fd, old.data(), old.size(), 0) == 0 && ::ftruncate(fd, static_cast<off_t>(old.size())) == 0)
+        if (writeAt(fd, old.data(), oldSize, 0) == 0 && ::ftruncate(fd, static_cast<off_t>(oldSize)) == 0)
             ::fsync(fd);
         return systemFailure(error);
     }

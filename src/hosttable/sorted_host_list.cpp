@@ -120,6 +120,8 @@ bool hostLineLess(std::string_view a, std::string_view b)
     return comparePlaces(a, b) < 0;
 }
 
+namespace {
+
 bool inHostLineOrder(std::span<const std::string_view> lines)
 {
     for (std::size_t i = 1; i < lines.size(); ++i)
@@ -127,8 +129,6 @@ bool inHostLineOrder(std::span<const std::string_view> lines)
             return false;
     return true;
 }
-
-namespace {
 
 // The lines [first, last) in order, by keys: the first 24 places of each
 // line settle most comparisons without touching the lines (a blocklist's
@@ -165,8 +165,8 @@ LineOrder keyedOrder(std::span<const std::string_view> lines, std::uint32_t firs
     return order;
 }
 
-} // namespace
-
+// The positions of the lines in order, equal lines in the order given: line
+// order[i] belongs at place i.
 LineOrder hostLineOrder(std::span<const std::string_view> lines)
 {
     // Lists nearly in order are common: a file in order but for a few
@@ -206,6 +206,8 @@ LineOrder hostLineOrder(std::span<const std::string_view> lines)
     }
     return order;
 }
+
+} // namespace
 
 void sortHostLines(HostLines& lines)
 {

@@ -18,15 +18,8 @@ namespace korv {
 // letters, and bytes above 127 after letters. Independent of the locale.
 bool hostLineLess(std::string_view a, std::string_view b);
 
-// True when the lines stand in that order already (as in a file the program
-// wrote): one pass over them.
-bool inHostLineOrder(std::span<const std::string_view> lines);
-
-// The positions of the lines in that order, equal lines in the order given:
-// line order[i] belongs at place i.
-LineOrder hostLineOrder(std::span<const std::string_view> lines);
-
-// Puts the lines in that order; lines in order already are left as they are.
+// Puts the lines in that order, equal lines keeping theirs. Lines in order
+// already (a file the program wrote) cost one pass and are left as they are.
 void sortHostLines(HostLines& lines);
 
 class SortedHostList {
