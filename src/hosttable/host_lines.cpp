@@ -4,47 +4,90 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace korv {
 
 namespace {
 
-// The first CR or LF from `from` on, or `end`; eight bytes at a time.
-const char* lineEnd(const char* from, const char* end)
+constexpr std::size_t kBlock = 64;
+
+// A bit for each of the 64 bytes at `bytes` that is a CR, and one for each
+// that is an LF.
+struct EndBytes {
+    std::uint64_t cr = 0;
+    std::uint64_t lf = 0;
+};
+
+EndBytes endBytesOf(const char* bytes)
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
-    for (; end - from >= 8; from += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, from, 8);
-        const std::uint64_t cr = word ^ (kOnes * '\r');
-        const std::uint64_t lf = word ^ (kOnes * '\n');
-        // A high bit for each byte that was zero after the xor; the lowest
-        // one set is exact (later ones may be false).
-        const std::uint64_t found = ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
-        if (found != 0)
-            return from + (std::endian::native == std::endian::little ? std::countr_zero(found)
-                                                                      : std::countl_zero(found)) / 8;
+    EndBytes found;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (std::size_t i = 0; i < kBlock / 16; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
+        found.cr |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))} << (16 * i);
+        found.lf |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))} << (16 * i);
     }
-    while (from < end && *from != '\r' && *from != '\n')
-        ++from;
-    return from;
+#else
+    for (std::size_t i = 0; i < kBlock; ++i) {
+        found.cr |= std::uint64_t{bytes[i] == '\r'} << i;
+        found.lf |= std::uint64_t{bytes[i] == '\n'} << i;
+    }
+#endif
+    return found;
 }
 
-// How many LFs the bytes hold, counted eight bytes at a time.
-std::size_t countLineFeeds(const char* from, const char* end)
-{
-    constexpr std::uint64_t kLows = 0x7f7f7f7f7f7f7f7f;
-    std::size_t count = 0;
-    for (; end - from >= 8; from += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, from, 8);
-        const std::uint64_t x = word ^ (0x0101010101010101 * '\n');
-        // A one in exactly the bytes that are zero; the multiplication adds
-        // them up in the top byte.
-        const std::uint64_t zeros = ~(((x & kLows) + kLows) | x | kLows) >> 7;
-        count += static_cast<std::size_t>((zeros * 0x0101010101010101) >> 56);
+// The line ends of a text, 64 bytes at a time: a bit for the first byte of
+// each (the CR of a CR LF, a lone CR, a lone LF).
+class LineEnds {
+public:
+    LineEnds(const char* begin, const char* end)
+        : next_(begin), end_(end)
+    {
     }
-    return count + static_cast<std::size_t>(std::count(from, end, '\n'));
+
+    // The bits of the next block, and where it starts; false after the last.
+    bool next(std::uint64_t& ends, const char*& block)
+    {
+        if (next_ >= end_)
+            return false;
+        block = next_;
+        EndBytes found;
+        if (end_ - next_ >= static_cast<std::ptrdiff_t>(kBlock)) {
+            found = endBytesOf(next_);
+        } else {
+            char tail[kBlock] = {};
+            std::memcpy(tail, next_, static_cast<std::size_t>(end_ - next_));
+            found = endBytesOf(tail);
+        }
+        next_ += kBlock;
+        // An LF right after a CR is part of that CR's end.
+        const std::uint64_t lfAfterCr = found.lf & ((found.cr << 1) | crCarried_);
+        crCarried_ = found.cr >> 63;
+        ends = (found.cr | found.lf) & ~lfAfterCr;
+        return true;
+    }
+
+private:
+    const char* next_;
+    const char* end_;
+    std::uint64_t crCarried_ = 0;
+};
+
+// At most how many lines the text holds: one per line end, and one more.
+std::size_t countLines(const char* begin, const char* end)
+{
+    std::size_t count = 0;
+    LineEnds ends(begin, end);
+    std::uint64_t bits;
+    const char* block;
+    while (ends.next(bits, block))
+        count += static_cast<std::size_t>(std::popcount(bits));
+    return count + 1;
 }
 
 } // namespace
@@ -85,19 +128,23 @@ void HostLines::appendText(ByteBlock bytes, std::size_t length)
         return;
     const auto text = std::make_shared<const ByteBlock>(std::move(bytes));
     share(text);
-    const char* start = text->data();
-    const char* const end = start + length;
+    const char* const begin = text->data();
+    const char* const end = begin + length;
     // Room for every line at once, and for a few the program adds later.
-    lines_.reserve(lines_.size() + countLineFeeds(start, end) + 64);
-    while (start < end) {
-        const char* const stop = lineEnd(start, end);
-        lines_.emplace_back(start, static_cast<std::size_t>(stop - start));
-        if (stop == end)
-            break;
-        start = stop + 1;
-        if (*stop == '\r' && start < end && *start == '\n')
-            ++start;
+    lines_.reserve(lines_.size() + countLines(begin, end) + 64);
+    const char* lineStart = begin;
+    LineEnds ends(begin, end);
+    std::uint64_t bits;
+    const char* block;
+    while (ends.next(bits, block)) {
+        for (; bits != 0; bits &= bits - 1) {
+            const char* const stop = block + std::countr_zero(bits);
+            lines_.emplace_back(lineStart, static_cast<std::size_t>(stop - lineStart));
+            lineStart = stop + (*stop == '\r' && stop + 1 < end && stop[1] == '\n' ? 2 : 1);
+        }
     }
+    if (lineStart < end)
+        lines_.emplace_back(lineStart, static_cast<std::size_t>(end - lineStart));
 }
 
 void HostLines::reorder(LineOrder order)

@@ -5,8 +5,10 @@
 
 #include "hosttable/whole_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -51,31 +53,105 @@ int writeAt(int fd, const char* data, std::size_t size, off_t offset)
     return 0;
 }
 
-// Writes every line with CR LF from the start of the file, in large chunks.
+// Writes the content front to back in chunks of about a megabyte, starting
+// each on its way to the disk as soon as it is written, so the closing fsync
+// has little left to wait for.
+class ChunkWriter {
+public:
+    explicit ChunkWriter(int fd)
+        : fd_(fd)
+    {
+        buffer_.reserve(kChunkBytes);
+    }
+
+    // Short pieces are gathered in a chunk; long ones go straight from where they lie.
+    int add(std::string_view bytes)
+    {
+        if (bytes.size() >= kDirectBytes) {
+            if (const int error = flush())
+                return error;
+            while (!bytes.empty()) {
+                const std::size_t size = std::min(bytes.size(), kChunkBytes);
+                if (const int error = put(bytes.data(), size))
+                    return error;
+                bytes.remove_prefix(size);
+            }
+            return 0;
+        }
+        if (buffer_.size() + bytes.size() > kChunkBytes)
+            if (const int error = flush())
+                return error;
+        buffer_ += bytes;
+        return 0;
+    }
+
+    int flush()
+    {
+        const int error = put(buffer_.data(), buffer_.size());
+        buffer_.clear();
+        return error;
+    }
+
+private:
+    static constexpr std::size_t kDirectBytes = std::size_t{64} << 10;
+
+    int put(const char* data, std::size_t size)
+    {
+        if (size == 0)
+            return 0;
+        if (const int error = writeAt(fd_, data, size, offset_))
+            return error;
+        ::sync_file_range(fd_, offset_, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+        offset_ += static_cast<off_t>(size);
+        return 0;
+    }
+
+    int fd_;
+    off_t offset_ = 0;
+    std::string buffer_;
+};
+
+// Whether `line` starts two bytes after `end` and those two are CR LF: then
+// the bytes from before `end` through the line are already the content.
+// The two bytes lie between the bytes of two lines, so they are readable.
+bool followsAfterCrLf(const char* end, std::string_view line)
+{
+    return reinterpret_cast<std::uintptr_t>(line.data()) - reinterpret_cast<std::uintptr_t>(end) == 2
+           && line.data()[-2] == '\r' && line.data()[-1] == '\n';
+}
+
+// Writes every line with CR LF from the start of the file. Lines that stand
+// in memory one after another with CR LF between them, as those of a file
+// read in that form do, are written as one piece.
 int writeLines(int fd, Runs runs)
 {
-    std::string chunk;
-    chunk.reserve(kChunkBytes);
-    off_t offset = 0;
-    const auto flush = [&] {
-        const int error = writeAt(fd, chunk.data(), chunk.size(), offset);
-        // Start putting this chunk on the disk while the next is made, so
-        // the closing fsync has little left to wait for.
-        ::sync_file_range(fd, offset, static_cast<off_t>(chunk.size()), SYNC_FILE_RANGE_WRITE);
-        offset += static_cast<off_t>(chunk.size());
-        chunk.clear();
-        return error;
+    ChunkWriter out(fd);
+    const char* pieceStart = nullptr;
+    const char* pieceEnd = nullptr;
+    bool inPiece = false;
+    const auto endPiece = [&] {
+        if (const int error = out.add({pieceStart, static_cast<std::size_t>(pieceEnd - pieceStart)}))
+            return error;
+        return out.add("\r\n");
     };
     for (const auto& run : runs) {
         for (const std::string_view line : run) {
-            if (!chunk.empty() && chunk.size() + line.size() + 2 > kChunkBytes)
-                if (const int error = flush())
+            if (inPiece && followsAfterCrLf(pieceEnd, line)) {
+                pieceEnd = line.data() + line.size();
+                continue;
+            }
+            if (inPiece)
+                if (const int error = endPiece())
                     return error;
-            chunk += line;
-            chunk += "\r\n";
+            pieceStart = line.data();
+            pieceEnd = line.data() + line.size();
+            inPiece = true;
         }
     }
-    return flush();
+    if (inPiece)
+        if (const int error = endPiece())
+            return error;
+    return out.flush();
 }
 
 // Overwrites the file from its start. The room is reserved before the first

@@ -7,6 +7,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +55,37 @@ TEST(HostsFileRead, SplitsAtEveryKindOfLineEndAndKeepsBytes)
     }
 }
 
+// The line ends are found many bytes at a time: random texts of CR, LF and
+// one letter, long enough to cross those steps anywhere, split as a byte at
+// a time would.
+TEST(HostsFileRead, SplitsRandomTextsAsAByteAtATimeWould)
+{
+    TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes(random() % 300, 'x');
+        for (char& byte : bytes)
+            byte = "\r\nx"[random() % 3];
+        HostLines expected;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] != '\r' && bytes[i] != '\n')
+                continue;
+            expected.push_back(std::string_view(bytes).substr(start, i - start));
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+        if (start < bytes.size())
+            expected.push_back(std::string_view(bytes).substr(start));
+        writeBytes(path, bytes);
+        HostLines lines;
+        ASSERT_TRUE(readHostsFile(path, lines).ok);
+        ASSERT_EQ(lines, expected) << "text of " << bytes.size() << " bytes, round " << round;
+    }
+}
+
 TEST(HostsFileRead, MissingFileReadsAsEmpty)
 {
     TempDir dir;
@@ -94,6 +128,58 @@ TEST(HostsFileRewrite, WritesEveryLineWithCrLfInListOrder)
     EXPECT_EQ(readBytes(path), "A\r\nB\r\nC\r\n");
     // Nothing but the hosts file is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// Lines read from a file lie in memory as the file held them; the rewrite
+// passes long stretches on whole, so it must notice every line that left,
+// came or moved, and every line end that was not CR LF.
+TEST(HostsFileRewrite, WritesLinesReadBackInTheListsOrderAndEnds)
+{
+    TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    std::string many;
+    for (int i = 0; i < 20000; ++i)
+        many += "0.0.0.0 host" + std::to_string(i) + ".example\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::function<void(HostLines&)> change;
+    };
+    const Case cases[] = {
+        {"unchanged, last line without end", "A\r\n\r\n\r\nB\r\nC", [](HostLines&) {}},
+        {"every kind of end", "A\nB\r\nC\rD\n\r\nE\r\rF", [](HostLines&) {}},
+        {"a long file, lines removed, added and swapped", many,
+         [](HostLines& lines) {
+             lines.erase(7000);
+             lines.insert(12000, "0.0.0.0 new.example");
+             lines.insert(0, "# head");
+             const HostLines moved(lines.begin() + 15000, lines.begin() + 15002);
+             lines.erase(15000);
+             lines.erase(15000);
+             lines.insert(15000, moved[1]);
+             lines.insert(15001, moved[0]);
+         }},
+        {"parts of lines two bytes apart", "a;;b\r\nc",
+         [](HostLines& lines) {
+             HostLines parts;
+             for (const std::size_t from : {0, 3})
+                 parts.appendPartsOf(lines, 0, [from](std::string_view line) {
+                     return line.size() > 3 ? std::optional(line.substr(from, 1)) : std::nullopt;
+                 });
+             lines = parts;
+         }},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path, c.bytes);
+        HostLines lines;
+        ASSERT_TRUE(readHostsFile(path, lines).ok) << c.what;
+        c.change(lines);
+        std::string expected;
+        for (const std::string_view line : lines)
+            expected.append(line).append("\r\n");
+        ASSERT_TRUE(rewriteHostsFile(path, lines).ok) << c.what;
+        EXPECT_EQ(readBytes(path), expected) << c.what;
+    }
 }
 
 // A process killed between naming its temporary file and the rename leaves
