@@ -1,7 +1,9 @@
 #include "hosttable/name_search.h"
 
+#include "hosttable/parallel_parts.h"
 #include "hosttable/parse_string.h"
 
+#include <array>
 #include <stdexcept>
 #include <vector>
 
@@ -24,13 +26,21 @@ std::optional<std::string_view> hostNameOf(std::string_view line)
 
 std::optional<std::size_t> findLineByName(std::span<const std::string_view> lines, std::string_view name)
 {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        // A line can hold the name only where it holds its text.
-        if (lines[i].size() <= name.size() || lines[i].find(name) == std::string_view::npos)
-            continue;
-        if (hostNameOf(lines[i]) == name)
-            return i;
-    }
+    std::array<std::optional<std::size_t>, kMostParallelParts> foundInPart;
+    const std::size_t parts = inParallelParts(lines.size(), kLeastLinesPerPart, kMostParallelParts, [&](std::size_t part, std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            // A line can hold the name only where it holds its text.
+            if (lines[i].size() <= name.size() || lines[i].find(name) == std::string_view::npos)
+                continue;
+            if (hostNameOf(lines[i]) == name) {
+                foundInPart[part] = i;
+                return;
+            }
+        }
+    });
+    for (std::size_t part = 0; part < parts; ++part)
+        if (foundInPart[part])
+            return foundInPart[part];
     return std::nullopt;
 }
 

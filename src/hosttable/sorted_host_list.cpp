@@ -1,5 +1,7 @@
 #include "hosttable/sorted_host_list.h"
 
+#include "hosttable/parallel_parts.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -124,10 +126,18 @@ namespace {
 
 bool inHostLineOrder(std::span<const std::string_view> lines)
 {
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        if (hostLineLess(lines[i], lines[i - 1]))
-            return false;
-    return true;
+    std::array<bool, kMostParallelParts> partInOrder;
+    partInOrder.fill(true);
+    const std::size_t parts = inParallelParts(lines.size(), kLeastLinesPerPart, kMostParallelParts, [&](std::size_t part, std::size_t first, std::size_t last) {
+        for (std::size_t i = std::max<std::size_t>(first, 1); i < last; ++i) {
+            if (hostLineLess(lines[i], lines[i - 1])) {
+                partInOrder[part] = false;
+                return;
+            }
+        }
+    });
+    return std::all_of(partInOrder.begin(), partInOrder.begin() + static_cast<std::ptrdiff_t>(parts),
+                       [](bool inOrder) { return inOrder; });
 }
 
 // The lines [first, last) in order, by keys: the first 24 places of each

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -115,6 +116,26 @@ std::vector<std::string> randomLines(std::mt19937& random, bool blocklist, std::
         }
     }
     return lines;
+}
+
+// A long list's order is checked in parts side by side: one pair out of
+// order is found wherever it lies, at the edge of a part too.
+TEST(SortedHostList, SortsALongListOutOfOrderInOnePlace)
+{
+    std::vector<std::string> sorted;
+    char line[64];
+    for (int i = 0; i < 400'000; ++i) {
+        std::snprintf(line, sizeof line, "0.0.0.0 host%06d.example", i);
+        sorted.emplace_back(line);
+    }
+    const HostLines expected = asHostLines(sorted);
+    for (const std::size_t at : {1, 99'999, 100'000, 100'001, 250'000, 399'999}) {
+        std::vector<std::string> swapped = sorted;
+        std::swap(swapped[at - 1], swapped[at]);
+        SortedHostList list;
+        list.assign(asHostLines(swapped));
+        ASSERT_EQ(list.lines(), expected) << "swapped at " << at;
+    }
 }
 
 TEST(SortedHostList, AgreesWithTheOrderWrittenOutPlainly)
