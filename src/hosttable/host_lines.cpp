@@ -1,6 +1,9 @@
 #include "hosttable/host_lines.h"
 
+#include "hosttable/parallel_parts.h"
+
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -41,12 +44,13 @@ EndBytes endBytesOf(const char* bytes)
     return found;
 }
 
-// The line ends of a text, 64 bytes at a time: a bit for the first byte of
-// each (the CR of a CR LF, a lone CR, a lone LF).
+// The line ends that start within [from, to) of a text, 64 bytes at a time:
+// a bit for the first byte of each (the CR of a CR LF, a lone CR, a lone LF).
+// An LF at `from` ends no line when the byte before it is a CR.
 class LineEnds {
 public:
-    LineEnds(const char* begin, const char* end)
-        : next_(begin), end_(end)
+    LineEnds(const char* text, std::size_t from, std::size_t to)
+        : next_(text + from), end_(text + to), crCarried_(from > 0 && text[from - 1] == '\r' ? 1 : 0)
     {
     }
 
@@ -75,20 +79,34 @@ public:
 private:
     const char* next_;
     const char* end_;
-    std::uint64_t crCarried_ = 0;
+    std::uint64_t crCarried_;
 };
 
-// At most how many lines the text holds: one per line end, and one more.
-std::size_t countLines(const char* begin, const char* end)
+std::size_t countLineEnds(const char* text, std::size_t from, std::size_t to)
 {
     std::size_t count = 0;
-    LineEnds ends(begin, end);
+    LineEnds ends(text, from, to);
     std::uint64_t bits;
     const char* block;
     while (ends.next(bits, block))
         count += static_cast<std::size_t>(std::popcount(bits));
-    return count + 1;
+    return count;
 }
+
+// Where the first line whose end starts at `at` or later begins.
+const char* lineStartBefore(const char* text, std::size_t at, std::size_t length)
+{
+    std::size_t i = at;
+    while (i > 0 && text[i - 1] != '\r' && text[i - 1] != '\n')
+        --i;
+    // An LF at `at` may still belong to the CR before it.
+    if (i > 0 && i < length && text[i - 1] == '\r' && text[i] == '\n')
+        ++i;
+    return text + i;
+}
+
+// Each part of a text split side by side is at least this long.
+constexpr std::size_t kLeastBytesPerPart = std::size_t{1} << 20;
 
 } // namespace
 
@@ -129,22 +147,41 @@ void HostLines::appendText(ByteBlock bytes, std::size_t length)
     const auto text = std::make_shared<const ByteBlock>(std::move(bytes));
     share(text);
     const char* const begin = text->data();
-    const char* const end = begin + length;
-    // Room for every line at once, and for a few the program adds later.
-    lines_.reserve(lines_.size() + countLines(begin, end) + 64);
-    const char* lineStart = begin;
-    LineEnds ends(begin, end);
-    std::uint64_t bits;
-    const char* block;
-    while (ends.next(bits, block)) {
-        for (; bits != 0; bits &= bits - 1) {
-            const char* const stop = block + std::countr_zero(bits);
-            lines_.emplace_back(lineStart, static_cast<std::size_t>(stop - lineStart));
-            lineStart = stop + (*stop == '\r' && stop + 1 < end && stop[1] == '\n' ? 2 : 1);
-        }
+    // The text is split in parts side by side. A part holds the lines whose
+    // end starts within it: each counts its lines, then puts them in their
+    // places.
+    std::array<std::size_t, kMostParallelParts> endsIn{};
+    const std::size_t parts = inParallelParts(length, kLeastBytesPerPart, kMostParallelParts,
+                                              [&](std::size_t part, std::size_t first, std::size_t last) {
+        endsIn[part] = countLineEnds(begin, first, last);
+    });
+    std::array<std::size_t, kMostParallelParts> firstLine{};
+    std::size_t count = 0;
+    for (std::size_t part = 0; part < parts; ++part) {
+        firstLine[part] = lines_.size() + count;
+        count += endsIn[part];
     }
-    if (lineStart < end)
-        lines_.emplace_back(lineStart, static_cast<std::size_t>(end - lineStart));
+    const bool lastLineUnended = begin[length - 1] != '\r' && begin[length - 1] != '\n';
+    // Room for a few lines the program adds later, too.
+    lines_.reserve(lines_.size() + count + 1 + 64);
+    lines_.resize(lines_.size() + count + (lastLineUnended ? 1 : 0));
+    inParallelParts(length, kLeastBytesPerPart, kMostParallelParts,
+                    [&](std::size_t part, std::size_t first, std::size_t last) {
+        std::string_view* line = lines_.data() + firstLine[part];
+        const char* lineStart = lineStartBefore(begin, first, length);
+        LineEnds ends(begin, first, last);
+        std::uint64_t bits;
+        const char* block;
+        while (ends.next(bits, block)) {
+            for (; bits != 0; bits &= bits - 1) {
+                const char* const stop = block + std::countr_zero(bits);
+                *line++ = std::string_view(lineStart, static_cast<std::size_t>(stop - lineStart));
+                lineStart = stop + (*stop == '\r' && stop + 1 < begin + length && stop[1] == '\n' ? 2 : 1);
+            }
+        }
+        if (last == length && lastLineUnended)
+            *line = std::string_view(lineStart, static_cast<std::size_t>(begin + length - lineStart));
+    });
 }
 
 void HostLines::reorder(LineOrder order)

@@ -55,16 +55,18 @@ TEST(HostsFileRead, SplitsAtEveryKindOfLineEndAndKeepsBytes)
     }
 }
 
-// The line ends are found many bytes at a time: random texts of CR, LF and
-// one letter, long enough to cross those steps anywhere, split as a byte at
-// a time would.
+// The line ends are found many bytes at a time, and a large text is split
+// in parts side by side: random texts of CR, LF and one letter, short ones
+// and ones of several megabytes, split as a byte at a time would, wherever
+// those steps and the parts' edges fall.
 TEST(HostsFileRead, SplitsRandomTextsAsAByteAtATimeWould)
 {
     TempDir dir;
     const std::string path = hostsFilePath(dir.str());
     std::mt19937 random(20261216);
-    for (int round = 0; round < 300; ++round) {
-        std::string bytes(random() % 300, 'x');
+    for (int round = 0; round < 306; ++round) {
+        const std::size_t size = round < 300 ? random() % 300 : (std::size_t{2} << 20) + random() % (std::size_t{7} << 20);
+        std::string bytes(size, 'x');
         for (char& byte : bytes)
             byte = "\r\nx"[random() % 3];
         HostLines expected;
@@ -84,6 +86,25 @@ TEST(HostsFileRead, SplitsRandomTextsAsAByteAtATimeWould)
         ASSERT_TRUE(readHostsFile(path, lines).ok);
         ASSERT_EQ(lines, expected) << "text of " << bytes.size() << " bytes, round " << round;
     }
+}
+
+// A large file is read in parts side by side; the lines come out whole and
+// in order across the parts' edges.
+TEST(HostsFileRead, ReadsALargeFileWhole)
+{
+    TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    std::string bytes;
+    HostLines expected;
+    for (int i = 0; bytes.size() < (std::size_t{13} << 20); ++i) {
+        const std::string line = "0.0.0.0 host" + std::to_string(i) + ".example";
+        bytes += line + (i % 2 ? "\n" : "\r\n");
+        expected.push_back(line);
+    }
+    writeBytes(path, bytes);
+    HostLines lines;
+    ASSERT_TRUE(readHostsFile(path, lines).ok);
+    EXPECT_TRUE(lines == expected);
 }
 
 TEST(HostsFileRead, MissingFileReadsAsEmpty)
