@@ -150,14 +150,15 @@ void HostLines::appendText(ByteBlock bytes, std::size_t length)
     // The text is split in parts side by side. A part holds the lines whose
     // end starts within it: each counts its lines, then puts them in their
     // places.
+    // Both passes run on the same parts.
+    const PartPlan plan = planParts(length, kLeastBytesPerPart, kMostParallelParts);
     std::array<std::size_t, kMostParallelParts> endsIn{};
-    const std::size_t parts = inParallelParts(length, kLeastBytesPerPart, kMostParallelParts,
-                                              [&](std::size_t part, std::size_t first, std::size_t last) {
+    runParts(plan, [&](std::size_t part, std::size_t first, std::size_t last) {
         endsIn[part] = countLineEnds(begin, first, last);
     });
     std::array<std::size_t, kMostParallelParts> firstLine{};
     std::size_t count = 0;
-    for (std::size_t part = 0; part < parts; ++part) {
+    for (std::size_t part = 0; part < plan.parts; ++part) {
         firstLine[part] = lines_.size() + count;
         count += endsIn[part];
     }
@@ -165,8 +166,7 @@ void HostLines::appendText(ByteBlock bytes, std::size_t length)
     // Room for a few lines the program adds later, too.
     lines_.reserve(lines_.size() + count + 1 + 64);
     lines_.resize(lines_.size() + count + (lastLineUnended ? 1 : 0));
-    inParallelParts(length, kLeastBytesPerPart, kMostParallelParts,
-                    [&](std::size_t part, std::size_t first, std::size_t last) {
+    runParts(plan, [&](std::size_t part, std::size_t first, std::size_t last) {
         std::string_view* line = lines_.data() + firstLine[part];
         const char* lineStart = lineStartBefore(begin, first, length);
         LineEnds ends(begin, first, last);
@@ -175,7 +175,8 @@ void HostLines::appendText(ByteBlock bytes, std::size_t length)
         while (ends.next(bits, block)) {
             for (; bits != 0; bits &= bits - 1) {
                 const char* const stop = block + std::countr_zero(bits);
-                *line++ = std::string_view(lineStart, static_cast<std::size_t>(stop - lineStart));
+                *line++ = stop == lineStart ? std::string_view{}
+                                            : std::string_view(lineStart, static_cast<std::size_t>(stop - lineStart));
                 lineStart = stop + (*stop == '\r' && stop + 1 < begin + length && stop[1] == '\n' ? 2 : 1);
             }
         }
@@ -213,13 +214,16 @@ void HostLines::compact()
     ByteBlock block(total);
     char* next = block.data();
     for (std::string_view& line : lines_) {
-        if (line.empty())
+        if (line.empty()) {
+            line = {}; // it must not keep pointing into the text let go below
             continue;
+        }
         std::memcpy(next, line.data(), line.size());
         line = {next, line.size()};
         next += line.size();
     }
     texts_.clear();
+    blocks_.clear();
     copies_.reset();
     share(std::make_shared<const ByteBlock>(std::move(block)));
 }
@@ -242,6 +246,18 @@ void HostLines::shareTextOf(const HostLines& other)
 {
     for (const auto& text : other.texts_)
         share(text);
+    for (const TextRange& block : other.blocks_) {
+        if (std::none_of(blocks_.begin(), blocks_.end(), [&](const TextRange& b) { return b.begin == block.begin; }))
+            blocks_.push_back(block);
+    }
+}
+
+void HostLines::share(const std::shared_ptr<const ByteBlock>& block)
+{
+    if (std::find(texts_.begin(), texts_.end(), block) != texts_.end())
+        return;
+    texts_.push_back(block);
+    blocks_.push_back({block->data(), block->data() + block->size()});
 }
 
 void HostLines::share(const std::shared_ptr<const void>& text)

@@ -2,8 +2,9 @@
 // A host list: the lines of the hosts file held in memory, each the line's
 // text without its line end. A line is a view into text the list keeps
 // alive: the bytes of a file read in one piece, or a copy of a line added
-// since. Copies of a list, and lists that take lines from one another, share
-// that text, so a large file is held once however its lines are passed on.
+// since; an empty line points into no text at all. Copies of a list, and
+// lists that take lines from one another, share that text, so a large file
+// is held once however its lines are passed on.
 #include "hosttable/large_memory.h"
 
 #include <cstddef>
@@ -20,6 +21,20 @@ namespace korv {
 
 // Positions of lines: line order[i] belongs at place i.
 using LineOrder = LargeVector<std::uint32_t>;
+
+// A block of text that lines point into, alive as long as their list.
+struct TextRange {
+    const char* begin;
+    const char* end;
+    bool holds(const char* from, const char* to) const { return begin <= from && to <= end; }
+};
+
+// Lines to write one after the other, with the blocks of text they lie in:
+// what lies between two lines may be read only inside one of those blocks.
+struct LineRun {
+    std::span<const std::string_view> lines;
+    std::span<const TextRange> texts;
+};
 
 class HostLines {
 public:
@@ -43,6 +58,12 @@ public:
     const_iterator end() const { return lines_.end(); }
     std::span<const std::string_view> views() const { return lines_; }
     operator std::span<const std::string_view>() const { return lines_; }
+    // The lines [first, last) for the writer.
+    LineRun run(std::size_t first = 0) const { return run(first, size()); }
+    LineRun run(std::size_t first, std::size_t last) const
+    {
+        return {std::span(lines_).subspan(first, last - first), blocks_};
+    }
 
     void reserve(std::size_t count) { lines_.reserve(count); }
     // Adds a copy of the line.
@@ -60,7 +81,7 @@ public:
         shareTextOf(from);
         for (std::size_t i = first; i < from.size(); ++i)
             if (const auto part = partOf(from[i]))
-                lines_.push_back(*part);
+                lines_.push_back(part->empty() ? std::string_view{} : *part);
     }
     // Adds the lines of the first `length` bytes of a file, kept as they
     // are: a line ends at CR LF, at a lone CR or at a lone LF; a last line
@@ -77,11 +98,13 @@ public:
 private:
     std::string_view keep(std::string_view line);
     void share(const std::shared_ptr<const void>& text);
+    void share(const std::shared_ptr<const ByteBlock>& block);
     void shareTextOf(const HostLines& other);
 
     LargeVector<std::string_view> lines_;
     std::shared_ptr<std::vector<std::unique_ptr<char[]>>> copies_; // this list's copies of added lines
     std::vector<std::shared_ptr<const void>> texts_;                // all text that lines_ point into
+    std::vector<TextRange> blocks_;                                 // the blocks among it, files read whole
 };
 
 } // namespace korv

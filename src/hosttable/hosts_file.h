@@ -4,7 +4,6 @@
 // re-encoded.
 #include "hosttable/host_lines.h"
 
-#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,8 +48,7 @@ FileOutcome readHostsFile(const std::string& path, HostLines& lines);
 // or the new file could not be given the old one's owner) it is overwritten
 // in place, which also leaves the old bytes when it fails. A link is followed
 // and stays a link. Callers hold a HostsFileLock.
-FileOutcome rewriteHostsFile(const std::string& path,
-                             std::initializer_list<std::span<const std::string_view>> runs);
+FileOutcome rewriteHostsFile(const std::string& path, std::span<const LineRun> runs);
 FileOutcome rewriteHostsFile(const std::string& path, const HostLines& lines);
 
 // The texts shown when a read or a rewrite failed. A rewrite refused for

@@ -21,7 +21,7 @@ namespace korv {
 
 namespace {
 
-using Runs = std::initializer_list<std::span<const std::string_view>>;
+using Runs = std::span<const LineRun>;
 
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 // A temporary file gets a name of this shape only just before it is renamed
@@ -31,8 +31,8 @@ constexpr std::string_view kTempPrefix = ".hosts.korvalind-";
 std::size_t contentSize(Runs runs)
 {
     std::size_t size = 0;
-    for (const auto& run : runs)
-        for (const std::string_view line : run)
+    for (const LineRun& run : runs)
+        for (const std::string_view line : run.lines)
             size += line.size() + 2;
     return size;
 }
@@ -111,32 +111,38 @@ private:
     std::string buffer_;
 };
 
-// Whether `line` starts two bytes after `end` and those two are CR LF: then
-// the bytes from before `end` through the line are already the content.
-// The two bytes lie between the bytes of two lines, so they are readable.
-bool followsAfterCrLf(const char* end, std::string_view line)
+// The block of text that holds the line, if any of the run's does.
+const TextRange* blockHolding(const LineRun& run, std::string_view line)
 {
-    return reinterpret_cast<std::uintptr_t>(line.data()) - reinterpret_cast<std::uintptr_t>(end) == 2
-           && line.data()[-2] == '\r' && line.data()[-1] == '\n';
+    if (line.empty())
+        return nullptr;
+    for (const TextRange& block : run.texts)
+        if (block.holds(line.data(), line.data() + line.size()))
+            return &block;
+    return nullptr;
 }
 
 // Writes every line with CR LF from the start of the file. Lines that stand
-// in memory one after another with CR LF between them, as those of a file
-// read in that form do, are written as one piece.
+// in one block of text one after another with CR LF between them, as those
+// of a file read in that form do, are written as one piece. Only bytes of
+// the lines and of their blocks are read.
 int writeLines(int fd, Runs runs)
 {
     ChunkWriter out(fd);
     const char* pieceStart = nullptr;
     const char* pieceEnd = nullptr;
+    const TextRange* pieceBlock = nullptr; // the block the piece lies in, if any
     bool inPiece = false;
     const auto endPiece = [&] {
         if (const int error = out.add({pieceStart, static_cast<std::size_t>(pieceEnd - pieceStart)}))
             return error;
         return out.add("\r\n");
     };
-    for (const auto& run : runs) {
-        for (const std::string_view line : run) {
-            if (inPiece && followsAfterCrLf(pieceEnd, line)) {
+    for (const LineRun& run : runs) {
+        for (const std::string_view line : run.lines) {
+            // The two bytes between lie inside the piece's block when the line does.
+            if (inPiece && pieceBlock && pieceBlock->holds(line.data(), line.data() + line.size())
+                && line.data() - pieceEnd == 2 && pieceEnd[0] == '\r' && pieceEnd[1] == '\n') {
                 pieceEnd = line.data() + line.size();
                 continue;
             }
@@ -145,6 +151,8 @@ int writeLines(int fd, Runs runs)
                     return error;
             pieceStart = line.data();
             pieceEnd = line.data() + line.size();
+            if (!pieceBlock || !pieceBlock->holds(pieceStart, pieceEnd))
+                pieceBlock = blockHolding(run, line);
             inPiece = true;
         }
     }
@@ -367,7 +375,8 @@ FileOutcome rewriteHostsFile(const std::string& path, Runs runs)
 
 FileOutcome rewriteHostsFile(const std::string& path, const HostLines& lines)
 {
-    return rewriteHostsFile(path, {lines.views()});
+    const LineRun run = lines.run();
+    return rewriteHostsFile(path, std::span(&run, 1));
 }
 
 } // namespace korv

@@ -129,7 +129,8 @@ FailureText VerifyRun::rewrite()
     try {
         const std::string path = hostsPath_();
         const HostsFileLock lock(path);
-        const FileOutcome outcome = rewriteHostsFile(path, {verified_.lines(), toVerify_.views().subspan(next_)});
+        const LineRun runs[] = {verified_.lines().run(), toVerify_.run(next_)};
+        const FileOutcome outcome = rewriteHostsFile(path, runs);
         if (!outcome.ok)
             return hostsWriteFailureMessage(path, outcome);
     } catch (const SettingsError& error) {

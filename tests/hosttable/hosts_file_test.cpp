@@ -1,4 +1,5 @@
 #include "hosttable/hosts_file.h"
+#include "hosttable/parallel_parts.h"
 
 #include "file_bytes.h"
 #include "temp_dir.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -107,6 +109,30 @@ TEST(HostsFileRead, ReadsALargeFileWhole)
     EXPECT_TRUE(lines == expected);
 }
 
+// Cores may come and go while the program runs (hot-plug, a virtual machine
+// resized): a text split while the count changes at every asking still
+// gives every line in its place.
+TEST(HostsFileRead, SplitsWholeWhenTheCoreCountChangesMeanwhile)
+{
+    std::string bytes;
+    HostLines expected;
+    for (int i = 0; bytes.size() < (std::size_t{9} << 20); ++i) {
+        const std::string line = "0.0.0.0 host" + std::to_string(i) + ".example";
+        bytes += line + (i % 3 ? "\r\n" : "\n");
+        expected.push_back(line);
+    }
+    ByteBlock block(bytes.size());
+    std::memcpy(block.data(), bytes.data(), bytes.size());
+
+    static unsigned asked = 0;
+    const auto machineCores = coreCount;
+    coreCount = [] { return 2 + asked++ % 7; }; // 2 to 8, never the same twice running
+    HostLines lines;
+    lines.appendText(std::move(block), bytes.size());
+    coreCount = machineCores;
+    EXPECT_TRUE(lines == expected);
+}
+
 TEST(HostsFileRead, MissingFileReadsAsEmpty)
 {
     TempDir dir;
@@ -145,7 +171,8 @@ TEST(HostsFileRewrite, WritesEveryLineWithCrLfInListOrder)
     EXPECT_EQ(readBytes(path), "");
     // Runs of lines are written one after the other.
     const HostLines first{"A"}, second{"B", "C"};
-    ASSERT_TRUE(rewriteHostsFile(path, {first, second}).ok);
+    const LineRun runs[] = {first.run(), second.run()};
+    ASSERT_TRUE(rewriteHostsFile(path, runs).ok);
     EXPECT_EQ(readBytes(path), "A\r\nB\r\nC\r\n");
     // Nothing but the hosts file is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);

@@ -57,6 +57,7 @@ public:
         const auto found = desktop_.windows(pattern(caption));
         return found.empty() ? "" : found.front();
     }
+    std::vector<std::string> windows(const std::string& caption) { return desktop_.windows(pattern(caption)); }
     std::string waitForWindow(const std::string& caption) { return desktop_.waitForWindow(pattern(caption), 10s); }
     void click(const std::string& caption, Spot spot)
     {
@@ -118,6 +119,28 @@ TEST_F(EndToEnd, ViewSitesDeletesTheChosenNameThenVerifyAllRunsAndIsCancelled)
     EXPECT_EQ(korvalind.hosts(),
               kFixedHead
                   + "10.0.0.2 beta.test\r\n10.0.0.3 nosuch.test\r\n10.0.0.5 keep.test\r\n192.0.2.7 www.test\r\n");
+}
+
+// A megabyte of comments and two blank lines, no entry: Verify All writes
+// the blank lines back after the text they were read from has gone, and ends
+// with its message.
+TEST_F(EndToEnd, VerifyAllOfCommentsAndBlankLinesEndsWithEveryLineKept)
+{
+    std::string comments;
+    for (int i = 0; i < 40000; ++i)
+        comments += "# a comment that no check looks up " + std::to_string(100000 + i) + "\r\n";
+    RunningProgram korvalind("\r\n\r\n" + comments, dns->serverAddress());
+    const std::string mainWindow = korvalind.waitForWindow("Korvalind");
+    korvalind.click("Korvalind", kMainVerifyAll);
+    const auto messageShown = [&] {
+        for (const std::string& id : korvalind.windows("Korvalind"))
+            if (id != mainWindow)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitUntil([&] { return !korvalind.program().running() || messageShown(); }, 10s));
+    EXPECT_TRUE(korvalind.program().running());
+    EXPECT_EQ(korvalind.hosts(), kFixedHead + "\r\n\r\n" + comments);
 }
 
 TEST_F(EndToEnd, SigtermInTheMiddleOfVerifyAllKeepsEveryLine)

@@ -224,6 +224,21 @@ TEST(VerifyRun, TheFileHoldsEveryLineThroughoutTheRun)
     EXPECT_EQ(readBytes(f.path), kFixedHead + "10.0.0.2 beta.test\r\n10.0.0.4 gamma.test\r\n192.0.2.7 alpha.test\r\n");
 }
 
+// Blank lines kept through the run are written back after the text they
+// were read from has been let go: a megabyte of comments, so that text is
+// handed back to the system, and two blank lines.
+TEST(VerifyRun, BlankLinesOutliveTheTextTheyWereReadFrom)
+{
+    std::string comments;
+    for (int i = 0; i < 40000; ++i)
+        comments += "# a comment that no check looks up " + std::to_string(100000 + i) + "\r\n";
+    RunFixture f("\r\n\r\n" + comments);
+    ScriptedLookup lookup;
+    EXPECT_FALSE(f.run.load());
+    EXPECT_TRUE(f.run.checkNext(lookup).complete);
+    EXPECT_EQ(readBytes(f.path), kFixedHead + "\r\n\r\n" + comments);
+}
+
 TEST(VerifyRun, ALinkedHostsFileStaysALink)
 {
     test::TempDir dir;
