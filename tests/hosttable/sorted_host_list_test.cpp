@@ -95,7 +95,7 @@ HostLines asHostLines(const std::vector<std::string>& lines) { return HostLines(
 // duplicates and the fixed first lines among them.
 std::vector<std::string> randomLines(std::mt19937& random, bool blocklist, std::size_t count)
 {
-    const std::string alphabet = std::string("aAbBzZ09.-_ #\t:\x7f\x80\xe9\xff", 22) + std::string(1, '\0');
+    const std::string alphabet = std::string("aAbBzZ09.-_ #\t:\x7f\x80\xe9\xff") + std::string(1, '\0');
     const char* heads[] = {"ads", "adserver", "tracking", "trackingpixel", "Ads"};
     std::vector<std::string> lines;
     while (lines.size() < count) {
