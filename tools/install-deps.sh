@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libc-ares-dev libgtest-dev libbenchmark-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools libc-ares-dev zlib1g-dev libgtest-dev libbenchmark-dev libxcb1-dev
   dnsmasq-base python3-pyftpdlib xvfb trayer openbox xdotool imagemagick x11-utils xdg-utils
   fonts-liberation time
 )

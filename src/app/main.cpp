@@ -1,4 +1,6 @@
 // Korvalind: keeps web sites' addresses in the hosts file.
+#include "hosttable/hosts_file_change.h"
+#include "hosttable/hosts_file_lock.h"
 #include "hosttable/main_form.h"
 #include "info/info_services.h"
 #include "maintenance/maintenance_buttons.h"
@@ -7,6 +9,7 @@
 #include "platform/ui/qt_message_box.h"
 #include "platform/settings.h"
 #include "platform/win32/shell_execute.h"
+#include "platform/win32/windows_directory.h"
 #include "platform/termination_signals.h"
 #include "tray/tray_button.h"
 
@@ -29,6 +32,14 @@ int main(int argc, char* argv[])
     // system's hosts file) in charge.
     if (!korv::settings::fileUsableAtStartUp(messages))
         return 1;
+    // While a change of the hosts file waits for another program to let it
+    // go, the windows keep being painted; clicks and signals wait their turn.
+    korv::setLockPatience({std::chrono::seconds(3), [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    }});
+    // An in-place change of the hosts file that was cut short is completed first.
+    korv::showOutcome(messages, korv::finishCutShortHostsChange([] { return korv::hostsFilePath(korv::GetWinDir()); }));
+
     korv::CaresLookup lookup(korv::settings::dnsServers); // nothing is read before a lookup
     korv::MainForm mainForm(lookup, messages);
     korv::DesktopShell shell;

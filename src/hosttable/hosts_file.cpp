@@ -3,6 +3,8 @@
 #include "hosttable/whole_file.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,6 +49,34 @@ std::string folderOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string hostsFileTarget(const std::string& path)
+{
+    // Followed link by link, so that one naming a file not made yet still
+    // gives where that file goes.
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info{};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            break;
+        char named[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), named, sizeof named);
+        if (n <= 0 || static_cast<std::size_t>(n) == sizeof named)
+            break;
+        const std::string link(named, static_cast<std::size_t>(n));
+        current = link.starts_with('/') ? link : folderOf(current) + "/" + link;
+    }
+    if (current == path)
+        return path;
+    // The folder, too, may be reached through links.
+    char* folder = ::realpath(folderOf(current).c_str(), nullptr);
+    if (!folder)
+        return current;
+    const std::string realFolder(folder);
+    const std::string target = (realFolder == "/" ? "" : realFolder) + current.substr(current.rfind('/'));
+    std::free(folder);
+    return target;
 }
 
 FileOutcome readHostsFile(const std::string& path, HostLines& lines)

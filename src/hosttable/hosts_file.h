@@ -1,7 +1,7 @@
 #pragma once
-// The hosts file: where it lies, reading it a line at a time, and writing it
-// again whole from a host list. Lines are kept as raw bytes and never
-// re-encoded.
+// The hosts file: where it lies, reading it whole into its lines, and
+// writing it again whole from a host list. Lines are kept as raw bytes and
+// never re-encoded.
 #include "hosttable/host_lines.h"
 
 #include <span>
@@ -22,6 +22,11 @@ std::string hostsFilePath(const std::string& directory);
 
 // The folder that holds the file at `path`.
 std::string folderOf(const std::string& path);
+
+// The file that a rewrite of `path` writes: `path` itself, or, where it is a
+// link, the file the link names, whether that exists yet or not. The link
+// stays a link.
+std::string hostsFileTarget(const std::string& path);
 
 // How a read or a rewrite went: fine, or failed for the system's reason.
 struct FileOutcome {
@@ -46,10 +51,18 @@ FileOutcome readHostsFile(const std::string& path, HostLines& lines);
 // point, a kill included, leaves the old file whole. Where the file cannot be
 // replaced (it is a mount point, the directory does not let us create files,
 // or the new file could not be given the old one's owner) it is overwritten
-// in place, which also leaves the old bytes when it fails. A link is followed
-// and stays a link. Callers hold a HostsFileLock.
+// in place: a failure then leaves the old bytes, and a kill leaves a
+// recovery copy that finishCutShortRewrite completes. A link is followed and
+// stays a link. Callers hold a HostsFileLock.
 FileOutcome rewriteHostsFile(const std::string& path, std::span<const LineRun> runs);
 FileOutcome rewriteHostsFile(const std::string& path, const HostLines& lines);
+
+// Finishes an in-place rewrite of the file that was cut short, if its
+// recovery copy is there: the new content is written over the file and the
+// copy removed. `finished` tells whether there was one. On a failure the
+// copy stays, and the file must not be read as it is. Callers hold a
+// HostsFileLock.
+FileOutcome finishCutShortRewrite(const std::string& path, bool& finished);
 
 // The texts shown when a read or a rewrite failed. A rewrite refused for
 // want of rights says how to get them.

@@ -233,8 +233,12 @@ void SortedHostList::assign(HostLines lines)
 
 void SortedHostList::add(std::string_view line)
 {
-    const auto place = std::upper_bound(lines_.begin(), lines_.end(), line, hostLineLess);
-    lines_.insert(static_cast<std::size_t>(place - lines_.begin()), line);
+    lines_.insert(placeOf(line), line);
+}
+
+std::size_t SortedHostList::placeOf(std::string_view line) const
+{
+    return static_cast<std::size_t>(std::upper_bound(lines_.begin(), lines_.end(), line, hostLineLess) - lines_.begin());
 }
 
 void SortedHostList::merge(HostLines more)

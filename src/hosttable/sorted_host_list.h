@@ -28,6 +28,8 @@ public:
     void assign(HostLines lines);
     // Puts the line at its sorted place, behind lines that sort equal.
     void add(std::string_view line);
+    // Where add() would put the line.
+    std::size_t placeOf(std::string_view line) const;
     // Adds every line as add() would, in one pass.
     void merge(HostLines more);
     void removeAt(std::size_t index) { lines_.erase(index); }

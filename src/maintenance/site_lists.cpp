@@ -1,10 +1,7 @@
 #include "maintenance/site_lists.h"
 
-#include "hosttable/hosts_file_lock.h"
 #include "hosttable/name_search.h"
 #include "hosttable/sorted_host_list.h"
-#include "platform/settings_error.h"
-
 
 namespace korv {
 
@@ -19,37 +16,21 @@ HostLines listedNames(HostLines fileLines)
     return names;
 }
 
-FailureText loadSiteNames(const HostsPath& hostsPath, HostLines& names)
+HostsChangeOutcome loadSiteNames(const HostsPath& hostsPath, HostLines& names)
 {
-    try {
-        const std::string path = hostsPath();
-        const HostsFileLock lock(path);
-        HostLines read;
-        if (const FileOutcome outcome = readHostsFile(path, read); !outcome.ok)
-            return hostsReadFailureMessage(path, outcome);
+    return changeHostsFile(hostsPath, [&](HostLines& read) -> LinesToWrite {
         names = listedNames(std::move(read));
-    } catch (const SettingsError& error) {
-        return error.what();
-    }
-    return std::nullopt;
+        return std::nullopt;
+    });
 }
 
-FailureText deleteSite(std::string_view name, const HostsPath& hostsPath)
+HostsChangeOutcome deleteSite(std::string_view name, const HostsPath& hostsPath)
 {
-    try {
-        const std::string path = hostsPath();
-        const HostsFileLock lock(path);
-        HostLines lines;
-        if (const FileOutcome outcome = readHostsFile(path, lines); !outcome.ok)
-            return hostsReadFailureMessage(path, outcome);
+    return changeHostsFile(hostsPath, [&](HostLines& lines) -> LinesToWrite {
         if (const auto found = findLineByName(lines, name))
             lines.erase(*found);
-        if (const FileOutcome outcome = rewriteHostsFile(path, lines); !outcome.ok)
-            return hostsWriteFailureMessage(path, outcome);
-    } catch (const SettingsError& error) {
-        return error.what();
-    }
-    return std::nullopt;
+        return std::vector{lines.run()};
+    });
 }
 
 } // namespace korv

@@ -1,17 +1,12 @@
 #pragma once
 // View Sites' work on the table, apart from its window: the names it lists,
 // and the deletion of a name's line.
-#include "hosttable/hosts_file.h"
-#include "maintenance/failure_text.h"
+#include "hosttable/hosts_file_change.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 namespace korv {
-
-// Gives the hosts file's path; may raise SettingsError.
-using HostsPath = std::function<std::string()>;
 
 // The host names of the lines from the fourth on (their second blank-separated
 // piece, which may be empty), in the order of a sorted list box. Lines without
@@ -21,12 +16,12 @@ HostLines listedNames(HostLines fileLines);
 
 // The opening: the names of the file as it is. On a failure the list stays
 // empty.
-FailureText loadSiteNames(const HostsPath& hostsPath, HostLines& names);
+HostsChangeOutcome loadSiteNames(const HostsPath& hostsPath, HostLines& names);
 
 // Reads the file as it is at the click, so that lines others added since the
 // opening stay, takes its first line, searched from the file's first line,
 // whose host name equals `name` exactly out, and writes the file again in its
 // own order. On a failure the file stays as it was.
-FailureText deleteSite(std::string_view name, const HostsPath& hostsPath);
+HostsChangeOutcome deleteSite(std::string_view name, const HostsPath& hostsPath);
 
 } // namespace korv

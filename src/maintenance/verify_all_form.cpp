@@ -5,6 +5,7 @@
 #include "platform/ui/form_controls.h"
 #include "platform/net/host_lookup.h"
 #include "platform/ui/message_box.h"
+#include "platform/settings.h"
 #include "platform/ui/twips.h"
 #include "platform/win32/windows_directory.h"
 
@@ -59,7 +60,7 @@ VerifyAllForm::VerifyAllForm(QWidget& main, std::unique_ptr<HostLookup> lookup, 
     , GetHst1(std::move(lookup))
     , main_(main)
     , messages_(messages)
-    , run_([] { return hostsFilePath(GetWinDir()); })
+    , run_([] { return hostsFilePath(GetWinDir()); }, [] { settings::dnsServers(); })
 {
     setObjectName("VerifyAll");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -105,8 +106,9 @@ void VerifyAllForm::buildControls()
 
 bool VerifyAllForm::Form_Load()
 {
-    if (const FailureText failure = run_.load()) {
-        messages_.show(*failure);
+    const HostsChangeOutcome opened = run_.load();
+    showOutcome(messages_, opened);
+    if (!opened.ok()) {
         unloaded_ = true; // nothing to carry back: the file is as it was
         return false;
     }
@@ -130,25 +132,30 @@ void VerifyAllForm::showCounts()
 void VerifyAllForm::tick()
 {
     Timer->stop();
-    if (const auto next = run_.nextEntry()) {
-        DIP->setText(fromAnsi(next->storedAddress));
-        CServer->setText(fromAnsi(next->server));
+    const CheckOutcome outcome = run_.checkNext(*GetHst1, [this](const CheckedEntry& next) {
+        DIP->setText(fromAnsi(next.storedAddress));
+        CServer->setText(fromAnsi(next.server));
         repaint(); // the user sees what is being looked up while the lookup runs
-    }
-    const CheckOutcome outcome = run_.checkNext(*GetHst1);
+    });
     if (outcome.entry)
         RIP->setText(fromAnsi(outcome.entry->resolved));
     showCounts();
 
     // The message boxes below run their own event loop, in which the system
     // may close (and delete) this window; touch nothing after them unless it lives.
-    if (outcome.failure) {
-        messages_.show(*outcome.failure); // the run stays stopped; the file holds every line
+    QPointer<VerifyAllForm> alive(this);
+    MessageBox& messages = messages_;
+    if (outcome.file.notice) {
+        messages.show(*outcome.file.notice);
+        if (!alive)
+            return;
+    }
+    if (outcome.file.failure) {
+        messages.show(*outcome.file.failure); // the run stays stopped; the file holds every line
         return;
     }
     if (outcome.complete) {
-        QPointer<VerifyAllForm> alive(this);
-        messages_.show("Verify Complete!", MessageIcon::Information);
+        messages.show("Verify Complete!", MessageIcon::Information);
         if (alive)
             close();
         return;
@@ -165,10 +172,8 @@ void VerifyAllForm::closeEvent(QCloseEvent* event)
         // write that worked, so the window goes all the same.
         unloaded_ = true;
         Timer->stop();
-        if (!run_.settled()) {
-            if (const FailureText failure = run_.cancel())
-                messages_.show(*failure);
-        }
+        if (!run_.settled())
+            showOutcome(messages_, run_.cancel());
         main_.show();
     }
     event->accept();

@@ -71,8 +71,8 @@ std::string hostsPath()
 void ViewSitesForm::Form_Load()
 {
     HostLines names;
-    if (const FailureText failure = loadSiteNames(hostsPath, names))
-        messages_.show(*failure); // the window opens with an empty list: nothing to delete
+    // On a failure the window opens with an empty list: nothing to delete.
+    showOutcome(messages_, loadSiteNames(hostsPath, names));
     siteNames_->setNames(std::move(names));
     // No row is chosen until the user picks one; without this the list would
     // make its first row current when it takes the focus.
@@ -88,10 +88,10 @@ void ViewSitesForm::deleteChosenName()
         return;
     }
     const int row = current.row();
-    if (const FailureText failure = deleteSite(siteNames_->nameAt(row), hostsPath)) {
-        messages_.show(*failure);
+    const HostsChangeOutcome outcome = deleteSite(siteNames_->nameAt(row), hostsPath);
+    showOutcome(messages_, outcome);
+    if (!outcome.ok())
         return;
-    }
     siteNames_->removeName(row);
     // A second Delete must not take a row the user never picked.
     Sitelist->selectionModel()->clearCurrentIndex();

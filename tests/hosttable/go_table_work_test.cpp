@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <filesystem>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -58,6 +60,7 @@ TEST_P(GoTableWork, ChangesTheFileAsTheUserExpects)
     hosts.assign({"stale line from an earlier run"});
 
     goTableWork(c.name, c.mode, hosts, context);
+    EXPECT_EQ(hosts.size(), 0u); // the next Go reads the file again: nothing is held meanwhile
 
     std::vector<std::string> shown;
     for (const auto& m : box.shown) {
@@ -145,7 +148,9 @@ TEST(GoFailures, AreReportedWithPathAndReasonAndWriteNothing)
         std::function<std::string()> path;
         std::string message;
     } cases[] = {
-        {[&] { return missing; }, "The hosts file " + missing + " could not be written: No such file or directory"},
+        {[&] { return missing; }, "The folder " + folderOf(missing) + " that holds the hosts file " + missing
+                                      + " could not be opened: No such file or directory. Korvalind left the file"
+                                        " as it is."},
         {[&] { return folderInPlace; }, "The hosts file " + folderInPlace + " could not be read: Is a directory"},
         {[]() -> std::string { throw SettingsError("hosts/directory is not absolute"); },
          "hosts/directory is not absolute"},
@@ -236,7 +241,7 @@ TEST(GoOrder, WaitsForAnotherProcessHoldingTheLock)
     const pid_t other = ::fork();
     ASSERT_GE(other, 0);
     if (other == 0) {
-        const HostsFileLock lock(path);
+        const HostsFileLock lock(folderOf(path));
         char byte = 1;
         ::write(locked[1], &byte, 1);
         ::read(release[0], &byte, 1);
@@ -291,6 +296,134 @@ TEST(GoOrder, ALineAddedDuringTheLookupStays)
     goTableWork("alpha.test", GoMode::AddFix, hosts, context);
     EXPECT_TRUE(box.shown.empty());
     EXPECT_EQ(readBytes(path), kFixedHead + "10.0.0.5 other.test\r\n192.0.2.7 alpha.test\r\n");
+}
+
+} // namespace
+
+namespace {
+
+// Another program holding the lock on a folder: `flock FOLDER sleep 60`, as
+// a user would see a stuck one (without a fork, so that ending it lets the
+// lock go); held once the constructor returns.
+class ForeignLock {
+public:
+    explicit ForeignLock(const std::string& folder)
+        : holder_({test::findProgram("flock"), "--no-fork", folder, "sleep", "60"})
+    {
+        held_ = test::waitUntil([&] { return HostsFileLock(folder, false).state() == HostsFileLock::State::Busy; },
+                                std::chrono::seconds(5));
+    }
+    bool held() const { return held_; }
+
+private:
+    test::ChildProcess holder_;
+    bool held_ = false;
+};
+
+// The patience of this process for a test's length.
+class Patience {
+public:
+    explicit Patience(std::chrono::milliseconds limit)
+        : before_(setLockPatience({limit, [this] { ++waits; }}))
+    {
+    }
+    ~Patience() { setLockPatience(before_); }
+    int waits = 0;
+
+private:
+    LockPatience before_;
+};
+
+// A Go while another program holds the lock on the hosts file's folder (its
+// target's, for a link) waits a moment, calling back meanwhile so the window
+// stays painted, then says so and writes nothing. A lock on another folder
+// is no hindrance.
+TEST(GoLock, AnotherProgramHoldingItIsToldAndNothingIsWritten)
+{
+    if (test::findProgram("flock").empty())
+        GTEST_SKIP() << "flock is not installed";
+    test::TempDir linkFolder, targetFolder;
+    const std::string target = targetFolder.str() + "/hosts";
+    const std::string link = hostsFilePath(linkFolder.str());
+    std::filesystem::create_symlink(target, link);
+    const std::string plain = hostsFilePath(targetFolder.str() + "/plain");
+    std::filesystem::create_directory(folderOf(plain));
+    const struct {
+        const char* what;
+        std::string path;
+        std::string lockedFolder;
+        bool busy;
+    } cases[] = {
+        {"a file whose folder is locked", plain, folderOf(plain), true},
+        {"a link whose target's folder is locked", link, targetFolder.str(), true},
+        {"a link whose own folder is locked", link, linkFolder.str(), false},
+    };
+    for (const auto& c : cases) {
+        writeBytes(hostsFileTarget(c.path), kFixedHead);
+        ForeignLock lock(c.lockedFolder);
+        ASSERT_TRUE(lock.held()) << c.what;
+        Patience patience(std::chrono::milliseconds(400));
+        test::ScriptedLookup lookup;
+        lookup.answers["alpha.test"] = "192.0.2.7";
+        test::RecordingMessageBox box;
+        GoContext context{lookup, box, [&] { return c.path; }};
+        SortedHostList hosts;
+        const auto started = std::chrono::steady_clock::now();
+        goTableWork("alpha.test", GoMode::AddFix, hosts, context);
+        const auto took = std::chrono::steady_clock::now() - started;
+        if (c.busy) {
+            ASSERT_EQ(box.shown.size(), 1u) << c.what;
+            EXPECT_EQ(box.shown[0].text, "Another program is changing the hosts file " + c.path
+                                             + ". Korvalind left it as it is; try again in a moment.")
+                << c.what;
+            EXPECT_EQ(readBytes(c.path), kFixedHead) << c.what;
+            EXPECT_GE(took, std::chrono::milliseconds(400)) << c.what;
+            EXPECT_LT(took, std::chrono::seconds(3)) << c.what;
+            EXPECT_GT(patience.waits, 0) << c.what;
+        } else {
+            EXPECT_TRUE(box.shown.empty()) << c.what;
+            EXPECT_EQ(readBytes(c.path), kFixedHead + "192.0.2.7 alpha.test\r\n") << c.what;
+        }
+    }
+}
+
+// Go tells the user why it wrote nothing only once it has let the lock go,
+// so another Korvalind's Go need not wait until the box is closed.
+TEST(GoLock, MessagesComeAfterTheLockIsLetGo)
+{
+    test::TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    const std::string unreadable = hostsFilePath(dir.str() + "/unreadable");
+    std::filesystem::create_directories(unreadable); // a folder where the file should be
+    std::signal(SIGXFSZ, SIG_IGN);
+    const struct {
+        const char* what;
+        std::string path;
+        rlim_t fileSizeLimit;
+    } cases[] = {
+        {"a file that cannot be read", unreadable, RLIM_INFINITY},
+        {"a file that cannot be written", path, 10},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path, kFixedHead);
+        test::ScriptedLookup lookup;
+        lookup.answers["alpha.test"] = "192.0.2.7";
+        test::RecordingMessageBox box;
+        std::vector<HostsFileLock::State> lockWhileShown;
+        box.onShow = [&](const std::string&) {
+            lockWhileShown.push_back(HostsFileLock(folderOf(c.path), false).state());
+        };
+        GoContext context{lookup, box, [&] { return c.path; }};
+        SortedHostList hosts;
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit limit = old;
+        limit.rlim_cur = c.fileSizeLimit;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        goTableWork("alpha.test", GoMode::AddFix, hosts, context);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_EQ(lockWhileShown, std::vector{HostsFileLock::State::Held}) << c.what;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // in the folder but not write the file, a user who may not read it, and kills
 // at random moments during rewrites.
 #include "hosttable/hosts_file.h"
+#include "hosttable/hosts_file_change.h"
 #include "hosttable/hosts_file_lock.h"
 
 #include "child_run.h"
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <sys/resource.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -60,6 +62,18 @@ extern "C" ssize_t pwrite(int fd, const void* data, size_t size, off_t offset)
 extern "C" ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset)
 {
     return injectedPwrite(fd, data, size, offset);
+}
+
+// Every change of the file-creation mask is counted: it is the process's,
+// and changing it even for a moment changes it for every thread.
+namespace {
+int maskChanges = 0;
+} // namespace
+
+extern "C" mode_t umask(mode_t mask)
+{
+    ++maskChanges;
+    return static_cast<mode_t>(::syscall(SYS_umask, mask));
 }
 
 namespace {
@@ -263,7 +277,7 @@ TEST(KilledRewrite, LeavesAWholeFileAndNoDebris)
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             for (int i = 0;; ++i) {
-                const HostsFileLock lock(path);
+                const HostsFileLock lock(folderOf(path));
                 rewriteHostsFile(path, i % 2 ? a : b);
             }
         }
@@ -278,6 +292,144 @@ TEST(KilledRewrite, LeavesAWholeFileAndNoDebris)
     }
     ASSERT_TRUE(rewriteHostsFile(path, a).ok);
     EXPECT_TRUE(debris(dir.path()).empty());
+}
+
+// In-place rewrites of a bind-mounted 10 MB file, as in a container, each a
+// whole change as Go makes it, killed at random moments: after the next
+// start, which finishes what a kill cut short, the file holds exactly the
+// old lines or exactly the new ones.
+TEST(KilledInPlaceRewrite, TheNextStartLeavesTheOldOrTheNewLines)
+{
+    TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    const std::string mounted = dir.str() + "/mounted";
+    const HostLines a = manyLines(340000, 1);
+    const HostLines b = manyLines(340000, 2);
+    const std::string aBytes = asFileBytes(a);
+    const std::string bBytes = asFileBytes(b);
+    writeBytes(mounted, aBytes);
+    writeBytes(path, "");
+    KORV_EXPECT_CHILD_PASSES(runInChild(
+        [&] {
+            if (std::string why = test::enterPrivateMounts(); !why.empty())
+                return why;
+            return mountOrWhy(mounted.c_str(), path, nullptr, MS_BIND, nullptr);
+        },
+        [&]() -> std::string {
+            const HostsPath hostsPath = [&] { return path; };
+            std::mt19937 random(20261216);
+            std::uniform_int_distribution<int> delayMs(0, 500);
+            int finished = 0;
+            for (int round = 0; round < 20; ++round) {
+                const pid_t pid = ::fork();
+                if (pid < 0)
+                    return "fork failed";
+                if (pid == 0) {
+                    for (int i = 0;; ++i)
+                        changeHostsFile(hostsPath, [&](HostLines&) -> LinesToWrite {
+                            return std::vector{(i % 2 ? a : b).run()};
+                        });
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+
+                const HostsChangeOutcome start = finishCutShortHostsChange(hostsPath);
+                if (start.failure)
+                    return "round " + std::to_string(round) + ": " + *start.failure;
+                finished += start.notice ? 1 : 0;
+                const std::string now = readBytes(path);
+                if (now != aBytes && now != bBytes)
+                    return "round " + std::to_string(round) + ": a torn file of " + std::to_string(now.size())
+                           + " bytes (" + std::to_string(finished) + " cut short before)";
+                if (!debris(dir.path()).empty())
+                    return "round " + std::to_string(round) + ": left behind: " + debris(dir.path()).front();
+            }
+            return {};
+        }));
+}
+
+// A new file gets the permissions the file-creation mask gives, read without
+// changing the mask.
+TEST(NewFileMode, ComesFromTheMaskLeftAsItIs)
+{
+    TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    const mode_t before = ::umask(027);
+    maskChanges = 0;
+    ASSERT_TRUE(rewriteHostsFile(path, {"new"}).ok);
+    const int changes = maskChanges;
+    ::umask(before);
+    EXPECT_EQ(changes, 0);
+    struct stat info{};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// In a folder anyone may write to, the temporary files another user left
+// there are theirs: only this user's own are cleared.
+TEST(StaleTemporaryFiles, OnlyTheUsersOwnAreCleared)
+{
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string path = hostsFilePath(dir.str());
+    writeBytes(path, "old\r\n");
+    ::chmod(path.c_str(), 0666);
+    const std::string roots = dir.str() + "/.hosts.korvalind-1";
+    const std::string nobodys = dir.str() + "/.hosts.korvalind-2";
+    writeBytes(roots, "root's");
+    KORV_EXPECT_CHILD_PASSES(runInChild(test::becomeNobody, [&]() -> std::string {
+        writeBytes(nobodys, "nobody's");
+        if (const FileOutcome outcome = rewriteHostsFile(path, {"new"}); !outcome.ok)
+            return "rewrite: " + outcome.reason;
+        if (std::filesystem::exists(nobodys))
+            return "this user's stale file was kept";
+        return {};
+    }));
+    EXPECT_TRUE(std::filesystem::exists(roots));
+    EXPECT_EQ(readBytes(path), "new\r\n");
+}
+
+// A hosts file too large for the memory the process may have is a message,
+// not the end of the program: nothing is written.
+TEST(OutOfMemory, AFileTooLargeToLoadIsToldAndLeftAsItIs)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+    TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t{6} << 30), 0); // 6 GB, sparse: no disk is used
+        ::close(fd);
+    }
+    struct stat before{};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    KORV_EXPECT_CHILD_PASSES(runInChild(
+        [] {
+            const rlimit limit{rlim_t{4} << 30, rlim_t{4} << 30};
+            return ::setrlimit(RLIMIT_AS, &limit) == 0 ? std::string() : std::string("cannot limit memory");
+        },
+        [&]() -> std::string {
+            bool changed = false;
+            const HostsChangeOutcome outcome = changeHostsFile([&] { return path; }, [&](HostLines&) -> LinesToWrite {
+                changed = true;
+                return std::vector<LineRun>{};
+            });
+            if (changed)
+                return "the change ran on a file that could not be loaded";
+            if (outcome.failure != "The hosts file " + path + " is too large to load: there is not enough memory for"
+                                                              " it. Korvalind left it as it is.")
+                return "unexpected outcome: " + outcome.failure.value_or("none");
+            return {};
+        }));
+    struct stat after{};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "hosttable/hosts_file.h"
 #include "hosttable/parallel_parts.h"
+#include "hosttable/recovery_copy.h"
 
 #include "file_bytes.h"
 #include "temp_dir.h"
@@ -305,6 +306,92 @@ TEST(HostsFileRewrite, WritesInPlaceWhenTheFolderIsLocked)
     ::chmod(dir.path().c_str(), 0755);
     EXPECT_TRUE(outcome.ok) << outcome.reason;
     EXPECT_EQ(readBytes(path), "new\r\n");
+}
+
+// A link to a file not made yet: the rewrite makes the file the link names,
+// and the link stays.
+TEST(HostsFileRewrite, ALinkToNoFileYetMakesItsTarget)
+{
+    TempDir dir;
+    const std::string link = hostsFilePath(dir.str());
+    std::filesystem::create_directory(dir.path() / "real");
+    std::filesystem::create_symlink("real/hosts", link);
+    ASSERT_TRUE(rewriteHostsFile(link, {"new"}).ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readBytes(dir.str() + "/real/hosts"), "new\r\n");
+}
+
+// What an in-place rewrite cut short leaves behind is a recovery copy. The
+// next change writes a whole copy of this user's for this file over the file
+// and removes it; a copy cut short itself is removed and the file left as it
+// is (it was not touched yet); one for another file or of another user is
+// left alone.
+TEST(CutShortRewrite, IsFinishedFromAWholeCopyOfOursOnly)
+{
+    const HostLines fresh{"# new", "10.0.0.1 a.test"};
+    const std::string freshBytes = "# new\r\n10.0.0.1 a.test\r\n";
+    const std::string torn = "# new\r\n10.0.0.1 a.te" + std::string(6, '\0');
+    const LineRun run = fresh.run();
+    struct Case {
+        const char* what;
+        CopyPlace place;
+        std::function<void(const std::string& copy, const std::string& target)> leave;
+        bool finished;
+        bool copyStays;
+        bool rootOnly = false; // only root may give a file away
+    };
+    const Case cases[] = {
+        {"a whole copy beside the file", CopyPlace::BesideTheFile,
+         [&](const std::string& copy, const std::string& target) {
+             ASSERT_EQ(writeRecoveryCopy(copy, target, std::span(&run, 1)), 0);
+         },
+         true, false},
+        {"a whole copy in the state folder", CopyPlace::StateFolder,
+         [&](const std::string& copy, const std::string& target) {
+             ASSERT_EQ(writeRecoveryCopy(copy, target, std::span(&run, 1)), 0);
+         },
+         true, false},
+        {"a copy cut short", CopyPlace::BesideTheFile,
+         [&](const std::string& copy, const std::string& target) {
+             ASSERT_EQ(writeRecoveryCopy(copy, target, std::span(&run, 1)), 0);
+             std::filesystem::resize_file(copy, std::filesystem::file_size(copy) - 3);
+         },
+         false, false},
+        {"a copy with a byte gone wrong", CopyPlace::BesideTheFile,
+         [&](const std::string& copy, const std::string& target) {
+             ASSERT_EQ(writeRecoveryCopy(copy, target, std::span(&run, 1)), 0);
+             std::string bytes = readBytes(copy);
+             bytes[bytes.size() - 4] ^= 1;
+             writeBytes(copy, bytes);
+         },
+         false, false},
+        {"a copy for another file", CopyPlace::BesideTheFile,
+         [&](const std::string& copy, const std::string& target) {
+             ASSERT_EQ(writeRecoveryCopy(copy, target + "-other", std::span(&run, 1)), 0);
+         },
+         false, true},
+        {"another user's copy", CopyPlace::BesideTheFile,
+         [&](const std::string& copy, const std::string& target) {
+             ASSERT_EQ(writeRecoveryCopy(copy, target, std::span(&run, 1)), 0);
+             ASSERT_EQ(::chown(copy.c_str(), ::geteuid() + 1, ::getegid()), 0);
+         },
+         false, true, true},
+    };
+    for (const Case& c : cases) {
+        if (c.rootOnly && ::geteuid() != 0)
+            continue;
+        TempDir dir;
+        const std::string path = hostsFilePath(dir.str());
+        writeBytes(path, torn);
+        const std::string copy = recoveryCopyPath(path, c.place);
+        c.leave(copy, path);
+        bool finished = false;
+        EXPECT_TRUE(finishCutShortRewrite(path, finished).ok) << c.what;
+        EXPECT_EQ(finished, c.finished) << c.what;
+        EXPECT_EQ(readBytes(path), c.finished ? freshBytes : torn) << c.what;
+        EXPECT_EQ(std::filesystem::exists(copy), c.copyStays) << c.what;
+        std::filesystem::remove(copy);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // View Sites' load and Delete on plain lists and a real file.
 #include "maintenance/site_lists.h"
 
+#include "hosttable/hosts_file.h"
+
 #include "debian_hosts.h"
 #include "file_bytes.h"
 #include "fixed_head.h"
@@ -58,7 +60,7 @@ TEST(SiteListsLoad, ListsTheSecondFieldOfEveryLineFromTheFourthOn)
         if (c.file)
             writeBytes(path, *c.file);
         HostLines names{"stale"};
-        EXPECT_FALSE(loadSiteNames([&] { return path; }, names)) << c.what;
+        EXPECT_TRUE(loadSiteNames([&] { return path; }, names).ok()) << c.what;
         EXPECT_EQ(names, c.names) << c.what;
     }
 }
@@ -95,7 +97,7 @@ TEST(SiteListsDelete, TakesTheFirstMatchingLineAndKeepsTheFileOrder)
         const std::string path = hostsFilePath(dir.str());
         ASSERT_TRUE(rewriteHostsFile(path, c.hosts).ok);
         for (const auto& name : c.names)
-            EXPECT_FALSE(deleteSite(name, [&] { return path; })) << c.what;
+            EXPECT_TRUE(deleteSite(name, [&] { return path; }).ok()) << c.what;
         EXPECT_EQ(readBytes(path), c.after) << c.what;
     }
 }
@@ -106,10 +108,10 @@ TEST(SiteLists, ADebianHostsFileListsAndDeletesLineByLine)
     const std::string path = hostsFilePath(dir.str());
     writeBytes(path, test::kDebianHosts);
     HostLines names;
-    ASSERT_FALSE(loadSiteNames([&] { return path; }, names));
+    ASSERT_TRUE(loadSiteNames([&] { return path; }, names).ok());
     EXPECT_EQ(names, (HostLines{"", "gone.test", "ip6-allnodes", "ip6-allrouters", "stale.test", "The"}));
 
-    EXPECT_FALSE(deleteSite("gone.test", [&] { return path; }));
+    EXPECT_TRUE(deleteSite("gone.test", [&] { return path; }).ok());
     std::string expected = test::kDebianHosts;
     expected.erase(expected.find("10.0.0.3 gone.test\n"));
     std::string crlf;
@@ -126,10 +128,10 @@ TEST(SiteListsDelete, ReadsTheFileAgainFirst)
     const std::string path = hostsFilePath(dir.str());
     writeBytes(path, kFixedHead + "10.0.0.1 a.test\r\n");
     HostLines names;
-    ASSERT_FALSE(loadSiteNames([&] { return path; }, names));
+    ASSERT_TRUE(loadSiteNames([&] { return path; }, names).ok());
     writeBytes(path, kFixedHead + "10.0.0.1 a.test\r\n10.0.0.2 added.test\n");
 
-    EXPECT_FALSE(deleteSite("a.test", [&] { return path; }));
+    EXPECT_TRUE(deleteSite("a.test", [&] { return path; }).ok());
     EXPECT_EQ(readBytes(path), kFixedHead + "10.0.0.2 added.test\r\n");
 }
 
@@ -138,17 +140,18 @@ TEST(SiteListsDelete, AFailureIsReportedAndChangesNothing)
     test::TempDir dir;
     {
         const std::string path = hostsFilePath((dir.path() / "gone").string());
-        EXPECT_EQ(deleteSite("a.test", [&] { return path; }),
-                  "The hosts file " + path + " could not be written: No such file or directory");
+        EXPECT_EQ(deleteSite("a.test", [&] { return path; }).failure,
+                  "The folder " + folderOf(path) + " that holds the hosts file " + path
+                      + " could not be opened: No such file or directory. Korvalind left the file as it is.");
         EXPECT_FALSE(std::filesystem::exists(path));
     }
     {
         const std::string path = hostsFilePath(dir.str());
         std::filesystem::create_directory(path);
-        EXPECT_EQ(deleteSite("a.test", [&] { return path; }),
+        EXPECT_EQ(deleteSite("a.test", [&] { return path; }).failure,
                   "The hosts file " + path + " could not be read: Is a directory");
         HostLines names;
-        EXPECT_EQ(loadSiteNames([&] { return path; }, names),
+        EXPECT_EQ(loadSiteNames([&] { return path; }, names).failure,
                   "The hosts file " + path + " could not be read: Is a directory");
         EXPECT_TRUE(names.empty());
         EXPECT_TRUE(std::filesystem::is_directory(path));

@@ -243,8 +243,9 @@ private slots:
             f.settings.set("hosts/directory", missing);
 
             f.form->tick();
-            const std::string failure =
-                "The hosts file " + missing + "/hosts could not be written: No such file or directory";
+            const std::string failure = "The folder " + missing + " that holds the hosts file " + missing
+                                        + "/hosts could not be opened: No such file or directory. Korvalind left"
+                                          " the file as it is.";
             QCOMPARE(f.box.shown.size(), std::size_t{1});
             QCOMPARE(f.box.shown[0].text, failure);
             QVERIFY(!f.form->Timer->isActive());

@@ -75,14 +75,14 @@ TEST_P(VerifyWholeRun, RebuildsTheFileFromWhatItKeeps)
     lookup.answers = c.answers;
 
     VerifyRun run([&] { return path; });
-    EXPECT_FALSE(run.load());
+    EXPECT_TRUE(run.load().ok());
     EXPECT_EQ(run.counts().total, c.counts.total);
     EXPECT_EQ(run.entriesLeft(), c.counts.total);
 
     std::vector<CheckedEntry> shown;
     for (std::size_t check = 0; check <= c.counts.total; ++check) {
         const CheckOutcome outcome = run.checkNext(lookup);
-        EXPECT_FALSE(outcome.failure);
+        EXPECT_TRUE(outcome.file.ok());
         if (outcome.entry)
             shown.push_back(*outcome.entry);
         // Complete exactly with the check that took the last entry (or at
@@ -209,7 +209,7 @@ TEST(VerifyRun, TheFileHoldsEveryLineThroughoutTheRun)
     RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n");
     FileWatchingLookup lookup(f.path);
     lookup.answers = {{"alpha.test", "192.0.2.7"}, {"beta.test", "10.0.0.2"}, {"gamma.test", "10.0.0.4"}};
-    EXPECT_FALSE(f.run.load());
+    EXPECT_TRUE(f.run.load().ok());
 
     std::vector<std::string> between;
     while (!f.run.checkNext(lookup).complete)
@@ -234,9 +234,98 @@ TEST(VerifyRun, BlankLinesOutliveTheTextTheyWereReadFrom)
         comments += "# a comment that no check looks up " + std::to_string(100000 + i) + "\r\n";
     RunFixture f("\r\n\r\n" + comments);
     ScriptedLookup lookup;
-    EXPECT_FALSE(f.run.load());
+    EXPECT_TRUE(f.run.load().ok());
     EXPECT_TRUE(f.run.checkNext(lookup).complete);
     EXPECT_EQ(readBytes(f.path), kFixedHead + "\r\n\r\n" + comments);
+}
+
+// Others write to the file during a run (an editor, another program, Go in
+// a second Korvalind): each check applies its own result to the file as it
+// is then. What is not checked yet is whatever the file holds then: a line
+// someone added is kept and not checked, an entry someone took out or
+// changed is not checked and not brought back.
+TEST(VerifyRun, KeepsWhatOthersWriteDuringTheRun)
+{
+    const std::string before = kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n";
+    const struct {
+        const char* what;
+        std::function<std::string(const std::string& now)> edit; // after the first check
+        std::string after;
+        std::vector<std::string> lookedUp;
+    } cases[] = {
+        {"a line added at the end is kept, not checked",
+         [](const std::string& now) { return now + "10.0.0.9 added.test\n"; },
+         kFixedHead + "10.0.0.2 beta.test\r\n10.0.0.4 gamma.test\r\n10.0.0.9 added.test\r\n192.0.2.7 alpha.test\r\n",
+         {"alpha.test", "beta.test", "gamma.test"}},
+        {"an entry taken out is not checked or brought back",
+         [](std::string now) { return now.erase(now.find("10.0.0.2 beta.test\r\n"), 20); },
+         kFixedHead + "10.0.0.4 gamma.test\r\n192.0.2.7 alpha.test\r\n", {"alpha.test", "gamma.test"}},
+        {"an entry changed is kept as changed, not checked",
+         [](std::string now) { return now.replace(now.find("10.0.0.2 beta"), 8, "10.0.0.8"); },
+         kFixedHead + "10.0.0.4 gamma.test\r\n10.0.0.8 beta.test\r\n192.0.2.7 alpha.test\r\n",
+         {"alpha.test", "gamma.test"}},
+        {"a file written anew in another order: checked in its order",
+         [](const std::string&) {
+             return std::string("10.0.0.3 gamma.test\n# note\n10.0.0.2 beta.test\n192.0.2.7 alpha.test\n");
+         },
+         "# note\r\n10.0.0.2 beta.test\r\n10.0.0.4 gamma.test\r\n192.0.2.7 alpha.test\r\n",
+         {"alpha.test", "gamma.test", "beta.test"}},
+    };
+    for (const auto& c : cases) {
+        RunFixture f(before);
+        ScriptedLookup lookup;
+        lookup.answers = {{"alpha.test", "192.0.2.7"}, {"beta.test", "10.0.0.2"}, {"gamma.test", "10.0.0.4"},
+                          {"added.test", "192.0.2.99"}};
+        ASSERT_TRUE(f.run.load().ok()) << c.what;
+        ASSERT_TRUE(f.run.checkNext(lookup).file.ok()) << c.what;
+        writeBytes(f.path, c.edit(readBytes(f.path)));
+        for (int check = 0; check < 5 && !f.run.settled(); ++check)
+            EXPECT_TRUE(f.run.checkNext(lookup).file.ok()) << c.what;
+        EXPECT_TRUE(f.run.settled()) << c.what;
+        EXPECT_EQ(readBytes(f.path), c.after) << c.what;
+        EXPECT_EQ(lookup.looked_up, c.lookedUp) << c.what;
+    }
+}
+
+// The entry in hand, taken out by someone while its name was looked up,
+// stays out although it resolved; Cancel, too, works on the file as it is.
+TEST(VerifyRun, AnEntryTakenOutDuringItsLookupStaysOut)
+{
+    RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n");
+    struct EditingLookup : ScriptedLookup {
+        std::string path;
+        std::string LookupResult() override
+        {
+            std::string now = readBytes(path);
+            writeBytes(path, now.erase(now.find("192.0.2.1 alpha.test\r\n"), 22) + "10.0.0.7 late.test\r\n");
+            return ScriptedLookup::LookupResult();
+        }
+    } lookup;
+    lookup.path = f.path;
+    lookup.answers = {{"alpha.test", "192.0.2.7"}};
+    ASSERT_TRUE(f.run.load().ok());
+    const CheckOutcome first = f.run.checkNext(lookup);
+    EXPECT_TRUE(first.file.ok());
+    EXPECT_EQ(first.entry->resolved, "192.0.2.7");
+    EXPECT_EQ(readBytes(f.path), kFixedHead + "10.0.0.7 late.test\r\n10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n");
+
+    writeBytes(f.path, readBytes(f.path) + "10.0.0.8 later.test\r\n");
+    EXPECT_TRUE(f.run.cancel().ok());
+    EXPECT_EQ(readBytes(f.path), kFixedHead + "10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n10.0.0.7 late.test\r\n"
+                                              "10.0.0.8 later.test\r\n");
+}
+
+// The DNS servers setting is checked before the opening writes anything: a
+// run that could not look anything up leaves the file as it was, order too.
+TEST(VerifyRun, ABadServerSettingStopsTheOpeningBeforeItWrites)
+{
+    test::TempDir dir;
+    const std::string path = hostsFilePath(dir.str());
+    const std::string before = "10.0.0.9 z.test\n" + kFixedHead;
+    writeBytes(path, before);
+    VerifyRun run([&] { return path; }, [] { throw SettingsError("dns/servers holds \"x\""); });
+    EXPECT_EQ(run.load().failure, "dns/servers holds \"x\"");
+    EXPECT_EQ(readBytes(path), before);
 }
 
 TEST(VerifyRun, ALinkedHostsFileStaysALink)
@@ -249,7 +338,7 @@ TEST(VerifyRun, ALinkedHostsFileStaysALink)
     ScriptedLookup lookup;
     lookup.answers = {{"alpha.test", "192.0.2.7"}};
     VerifyRun run([&] { return link; });
-    EXPECT_FALSE(run.load());
+    EXPECT_TRUE(run.load().ok());
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_TRUE(run.checkNext(lookup).complete);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
@@ -264,7 +353,7 @@ TEST(VerifyRun, AnOpeningThatFailsLeavesTheFileAsItWas)
         const std::string path = hostsFilePath(dir.str());
         std::filesystem::create_directory(path);
         VerifyRun run([&] { return path; });
-        EXPECT_EQ(run.load(), "The hosts file " + path + " could not be read: Is a directory");
+        EXPECT_EQ(run.load().failure, "The hosts file " + path + " could not be read: Is a directory");
         EXPECT_TRUE(std::filesystem::is_directory(path));
     }
     {
@@ -277,7 +366,7 @@ TEST(VerifyRun, AnOpeningThatFailsLeavesTheFileAsItWas)
         rlimit tiny = old;
         tiny.rlim_cur = before.size();
         ::setrlimit(RLIMIT_FSIZE, &tiny);
-        const FailureText failure = f.run.load();
+        const std::optional<std::string> failure = f.run.load().failure;
         ::setrlimit(RLIMIT_FSIZE, &old);
         EXPECT_EQ(failure, "The hosts file " + f.path + " could not be written: File too large");
         EXPECT_EQ(readBytes(f.path), before);
@@ -285,7 +374,7 @@ TEST(VerifyRun, AnOpeningThatFailsLeavesTheFileAsItWas)
     {
         RunFixture f(kFixedHead);
         VerifyRun run([]() -> std::string { throw SettingsError("bad hosts folder"); });
-        EXPECT_EQ(run.load(), "bad hosts folder");
+        EXPECT_EQ(run.load().failure, "bad hosts folder");
     }
 }
 
@@ -293,7 +382,7 @@ TEST(VerifyRun, EachCheckRunsTheLookupExchangeOnce)
 {
     RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n");
     ScriptedLookup lookup;
-    EXPECT_FALSE(f.run.load());
+    EXPECT_TRUE(f.run.load().ok());
     f.run.checkNext(lookup);
     EXPECT_EQ(lookup.calls, (std::vector<std::string>{"LookupName=alpha.test", "LookupFlag=true", "LookupMode=1",
                                                       "LookupResult"}));
@@ -306,12 +395,12 @@ TEST(VerifyRun, CancelCarriesTheLinesStillToVerifyAsRead)
                      + "192.0.2.1 alpha.test\r\n10.0.0.9 gone.test old\r\n\r\n# note\r\n10.0.0.1 a.test\r\n");
         ScriptedLookup lookup;
         lookup.answers = {{"alpha.test", "192.0.2.7"}};
-        EXPECT_FALSE(f.run.load());
+        EXPECT_TRUE(f.run.load().ok());
         for (int i = 0; i < checksBefore; ++i)
             f.run.checkNext(lookup);
         const VerifyCounts before = f.run.counts();
 
-        EXPECT_FALSE(f.run.cancel());
+        EXPECT_TRUE(f.run.cancel().ok());
 
         EXPECT_TRUE(f.run.settled());
         EXPECT_EQ(f.run.counts(), before);
@@ -326,26 +415,28 @@ TEST(VerifyRun, AFailedRewriteIsReportedAndNothingIsLost)
 {
     RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n");
     ScriptedLookup lookup;
-    lookup.answers = {{"alpha.test", "192.0.2.7"}, {"beta.test", "10.0.0.2"}};
-    EXPECT_FALSE(f.run.load());
+    lookup.answers = {{"alpha.test", "192.0.2.7"}, {"beta.test", "10.0.0.4"}};
+    EXPECT_TRUE(f.run.load().ok());
     f.run.checkNext(lookup);
     const std::string afterFirst = readBytes(f.path);
 
     f.writeTo = (f.dir.path() / "gone" / "hosts").string();
     const CheckOutcome outcome = f.run.checkNext(lookup);
-    EXPECT_EQ(outcome.failure,
-              "The hosts file " + f.writeTo + " could not be written: No such file or directory");
+    EXPECT_EQ(outcome.file.failure, "The folder " + folderOf(f.writeTo) + " that holds the hosts file " + f.writeTo
+                                        + " could not be opened: No such file or directory. Korvalind left the"
+                                          " file as it is.");
     EXPECT_FALSE(outcome.complete);
     EXPECT_FALSE(f.run.settled());
     EXPECT_EQ(readBytes(f.path), afterFirst);
 
-    // Cancel fails the same way, then writes everything once it can.
-    EXPECT_TRUE(f.run.cancel());
+    // Cancel fails the same way, then writes everything once it can, the
+    // check's result that could not be written among it.
+    EXPECT_FALSE(f.run.cancel().ok());
     EXPECT_FALSE(f.run.settled());
     f.writeTo = f.path;
-    EXPECT_FALSE(f.run.cancel());
+    EXPECT_TRUE(f.run.cancel().ok());
     EXPECT_TRUE(f.run.settled());
-    EXPECT_EQ(readBytes(f.path), kFixedHead + "10.0.0.2 beta.test\r\n10.0.0.3 gamma.test\r\n192.0.2.7 alpha.test\r\n");
+    EXPECT_EQ(readBytes(f.path), kFixedHead + "10.0.0.3 gamma.test\r\n10.0.0.4 beta.test\r\n192.0.2.7 alpha.test\r\n");
 }
 
 TEST(VerifyRun, AFailedRewriteAtTheLastCheckIsNoCompleteRun)
@@ -353,14 +444,14 @@ TEST(VerifyRun, AFailedRewriteAtTheLastCheckIsNoCompleteRun)
     RunFixture f(kFixedHead + "192.0.2.1 alpha.test\r\n");
     ScriptedLookup lookup;
     lookup.answers = {{"alpha.test", "192.0.2.7"}};
-    EXPECT_FALSE(f.run.load());
+    EXPECT_TRUE(f.run.load().ok());
     f.writeTo = (f.dir.path() / "gone" / "hosts").string();
     const CheckOutcome outcome = f.run.checkNext(lookup);
-    EXPECT_TRUE(outcome.failure);
+    EXPECT_FALSE(outcome.file.ok());
     EXPECT_FALSE(outcome.complete);
     EXPECT_FALSE(f.run.settled());
     f.writeTo = f.path;
-    EXPECT_FALSE(f.run.cancel());
+    EXPECT_TRUE(f.run.cancel().ok());
     EXPECT_EQ(readBytes(f.path), kFixedHead + "192.0.2.7 alpha.test\r\n");
 }
 
@@ -372,10 +463,10 @@ TEST(VerifyRun, ABadServerSettingStopsTheRunAndTheEntryWaits)
     struct BadSetting : ScriptedLookup {
         std::string LookupResult() override { throw SettingsError("dns/servers holds \"x\""); }
     } lookup;
-    ASSERT_FALSE(f.run.load());
+    ASSERT_TRUE(f.run.load().ok());
     const std::string before = readBytes(f.path);
     const CheckOutcome outcome = f.run.checkNext(lookup);
-    EXPECT_EQ(outcome.failure, "dns/servers holds \"x\"");
+    EXPECT_EQ(outcome.file.failure, "dns/servers holds \"x\"");
     EXPECT_FALSE(outcome.entry);
     EXPECT_EQ(f.run.entriesLeft(), 1u);
     EXPECT_EQ(f.run.counts(), (VerifyCounts{1, 0, 0, 0}));

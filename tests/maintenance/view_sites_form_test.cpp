@@ -224,8 +224,9 @@ private slots:
         f.click(1);
         f.pressDelete();
         QCOMPARE(f.box.shown.size(), std::size_t{1});
-        QCOMPARE(f.box.shown[0].text,
-                 "The hosts file " + missing + "/hosts could not be written: No such file or directory");
+        QCOMPARE(f.box.shown[0].text, "The folder " + missing + " that holds the hosts file " + missing
+                                          + "/hosts could not be opened: No such file or directory. Korvalind"
+                                            " left the file as it is.");
         QCOMPARE(f.rows(), rows);
         QCOMPARE(test::readBytes(hostsPath), before);
         QCOMPARE(f.form.Sitelist->currentIndex().row(), 1);
