@@ -6,14 +6,19 @@
 #include "platform/settings.h"
 #include "platform/win32/windows_directory.h"
 #include "recording_message_box.h"
+#include "temp_dir.h"
 #include "test_settings.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +71,39 @@ private:
     bool dropped_ = false;
 };
 
+// An environment variable set to a value while the object lives.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentValue()
+    {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// The message of the SettingsError the call throws; nullopt when it throws none.
+std::optional<std::string> settingsErrorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const SettingsError& e) {
+        return e.what();
+    }
+    return std::nullopt;
+}
+
 const std::string kNotText = "The settings file FILE is not a text file: line ";
 const std::string kNotIni = "The settings file FILE is not a valid INI file: every line has to be a [section],"
                             " a key=value line, a comment starting with ; or blank.";
@@ -102,6 +140,77 @@ TEST(SettingsFile, NamesWhatIsWrongWithAFileThatCannotBeParsed)
     EXPECT_EQ(settings::fileProblem(), std::nullopt) << "a missing file";
     std::filesystem::create_directory(settings.file());
     EXPECT_EQ(settings::fileProblem(), naming("The settings file FILE could not be read: it is a folder.", settings.file()));
+}
+
+// Qt parses a settings file again only when its size or modification time
+// changes, and does not keep the parse's FormatError; every call still judges
+// and reads the bytes as they are now.
+TEST(SettingsFile, EveryCallReadsTheFileAsItIsNow)
+{
+    const test::TempDir runtime;
+    const EnvironmentValue runtimeFolder("XDG_RUNTIME_DIR", runtime.str());
+    const std::string valid = "[hosts]\ndirectory=/srv/a\n";
+    const std::string mended = "[hosts]\ndirectory=/srv/b\n";
+    struct Case {
+        std::string broken;
+        bool sameTime; // the modification time put back: a change Qt cannot see
+    };
+    const std::vector<Case> cases = {
+        {valid + "no key here\n", false},
+        {"[hosts]\ndirectory /srv/a\n", false},
+        {"[hosts]\ndirectory /srv/a\n", true},
+    };
+    RawSettings settings(valid);
+    const std::string notIni = naming(kNotIni, settings.file());
+    for (const auto& [broken, sameTime] : cases) {
+        settings.write(valid);
+        ASSERT_EQ(settings::hostsDirectory(), "/srv/a");
+        struct stat before {};
+        ASSERT_EQ(::stat(settings.file().c_str(), &before), 0);
+        const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+        const auto rewrite = [&](const std::string& bytes) {
+            settings.write(bytes);
+            if (sameTime) {
+                ASSERT_EQ(::utimensat(AT_FDCWD, settings.file().c_str(), times, 0), 0);
+            }
+        };
+
+        rewrite(broken);
+        for (int call = 1; call <= 3; ++call) {
+            EXPECT_EQ(settings::fileProblem(), notIni) << broken << " call " << call;
+            EXPECT_EQ(settingsErrorOf(settings::hostsDirectory), notIni) << broken << " call " << call;
+            EXPECT_EQ(settingsErrorOf(settings::dnsServers), notIni) << broken << " call " << call;
+        }
+        rewrite(mended);
+        EXPECT_EQ(settings::fileProblem(), std::nullopt) << broken;
+        EXPECT_EQ(settings::hostsDirectory(), "/srv/b") << broken;
+        EXPECT_EQ(settings::value("hosts/directory").toString(), "/srv/b") << broken;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(runtime.path())) << "a copy of the settings file was left behind";
+}
+
+// The bytes are parsed in a private copy: in the runtime folder, else in the
+// temporary folder; where neither takes it, the file cannot be checked.
+TEST(SettingsFile, NamesAFileThatCannotBeCopiedToBeParsed)
+{
+    RawSettings settings("[hosts]\ndirectory=/srv/a\n");
+    const std::string missing = settings.folder() + "/missing"; // as a stale runtime folder left by su
+    const std::string notFolder = settings.file();
+    const std::string head = naming("The settings file FILE could not be checked: a private copy could not be"
+                                    " written in ", settings.file());
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        {settings.folder(), std::nullopt},
+        {notFolder, head + notFolder + ": Not a directory."},
+        {missing, head + missing + ": No such file or directory."}, // never a copy in / instead
+    };
+    const EnvironmentValue runtimeFolder("XDG_RUNTIME_DIR", missing);
+    for (const auto& [temporary, problem] : cases) {
+        const EnvironmentValue temporaryFolder("TMPDIR", temporary);
+        EXPECT_EQ(settings::fileProblem(), problem) << temporary;
+        EXPECT_EQ(settings::value("hosts/directory", "none").toString(), problem ? "none" : "/srv/a") << temporary;
+    }
+    const std::filesystem::directory_iterator left(settings.folder());
+    EXPECT_EQ(std::distance(begin(left), end(left)), 1) << "a copy of the settings file was left behind";
 }
 
 TEST(SettingsFile, NamesAFileItMayNotRead)
