@@ -1,5 +1,7 @@
 #include "platform/termination_signals.h"
 
+#include "platform/ui/qt_message_box.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -71,6 +73,10 @@ void TerminationSignals::closeWindowsAndQuit()
     if (closing_)
         return;
     closing_ = true;
+    // No one may be there to answer a message a close raises (Verify All's
+    // write failing again), and its box would hold this pass up, deaf to
+    // later signals: messages go to standard error while the program ends.
+    QtMessageBox::setProgramEnding(true);
 
     // Modal windows first: they stand over the others. A window that a close
     // shows again (Main, when Verify All goes) was not shown at the signal:
@@ -91,6 +97,8 @@ void TerminationSignals::closeWindowsAndQuit()
     closing_ = false;
     if (allClosed)
         QCoreApplication::quit();
+    else
+        QtMessageBox::setProgramEnding(false); // a window stayed: the program goes on
 }
 
 } // namespace korv

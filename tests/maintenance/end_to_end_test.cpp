@@ -1,7 +1,8 @@
 // The real program under a private X server, driven with xdotool as a user
 // would: View Sites deletes a name, Verify All runs against a real DNS
-// server, Cancel ends it, and SIGTERM in the middle of a run loses no line.
-// Screenshots of both windows go to the build folder.
+// server, Cancel ends it, and SIGTERM in the middle of a run loses no line,
+// nor waits for a click when a failed write has its message open.
+// Screenshots of the windows go to the build folder.
 #include "child_process.h"
 #include "desktop_session.h"
 #include "dnsmasq_server.h"
@@ -35,12 +36,15 @@ constexpr Spot kVerifyAllCancel{390, 87};
 // its settings pointing at a temporary hosts folder and the given DNS server.
 class RunningProgram {
 public:
-    RunningProgram(const std::string& hosts, const std::string& dnsServer) : desktop_({{"dns/servers", dnsServer}})
+    // The wrapper, when given, runs the program (see DesktopSession::startProgram).
+    RunningProgram(const std::string& hosts, const std::string& dnsServer,
+                   const std::vector<std::string>& wrapper = {})
+        : desktop_({{"dns/servers", dnsServer}})
     {
         writeBytes(hostsPath(), hosts);
         if (!findProgram("openbox").empty())
             desktop_.startWindowManager();
-        desktop_.startProgram(KORV_BINARY);
+        desktop_.startProgram(KORV_BINARY, {}, wrapper);
     }
 
     std::string hostsPath() const { return desktop_.hostsPath(); }
@@ -50,11 +54,14 @@ public:
         return std::filesystem::exists(hostsPath()) ? readBytes(hostsPath()) : "<no hosts file>";
     }
     ChildProcess& program() { return desktop_.program(); }
+    std::string output() const { return desktop_.programOutput(); }
 
-    // The id of the shown window whose caption is exactly `caption`, "" if none.
+    // The ids of the shown windows whose caption is exactly `caption`.
+    std::vector<std::string> windows(const std::string& caption) { return desktop_.windows(pattern(caption)); }
+    // The first of them, "" if none.
     std::string window(const std::string& caption)
     {
-        const auto found = desktop_.windows(pattern(caption));
+        const auto found = windows(caption);
         return found.empty() ? "" : found.front();
     }
     std::vector<std::string> windows(const std::string& caption) { return desktop_.windows(pattern(caption)); }
@@ -160,6 +167,42 @@ TEST_F(EndToEnd, SigtermInTheMiddleOfVerifyAllKeepsEveryLine)
     EXPECT_EQ(korvalind.hosts(), kFixedHead +
                                      "\r\n# a note\r\n10.0.0.3 nosuch.test\r\n10.0.0.9 beta.test other\r\n"
                                      "192.0.2.7 alpha.test\r\n");
+}
+
+// The hosts file may not grow (the program runs under a file-size limit of
+// its size), so the write after the first check fails and its message is
+// open when SIGTERM comes; closing Verify All then fails to write again.
+TEST_F(EndToEnd, SigtermWhileAFailedWriteIsReportedEndsTheProgramWithEveryLine)
+{
+    if (findProgram("prlimit").empty())
+        GTEST_SKIP() << "prlimit is not installed";
+    // alpha, checked first, gets 192.0.2.7 for 1.2.3.4: two bytes more. The
+    // other lines give the program's log room under the same limit.
+    std::string hosts = kFixedHead + "1.2.3.4 alpha.test\r\n";
+    for (int i = 0; hosts.size() < 16384; ++i)
+        hosts += "10.0.0.5 keep" + std::to_string(i) + ".test\r\n";
+    RunningProgram korvalind(hosts, dns->serverAddress(),
+                             {"prlimit", "--fsize=" + std::to_string(hosts.size()), "--"});
+    const std::string main = korvalind.waitForWindow("Korvalind");
+    ASSERT_FALSE(main.empty());
+    korvalind.click("Korvalind", kMainVerifyAll);
+    ASSERT_FALSE(korvalind.waitForWindow("Korvalind - Verify All").empty());
+    // The message bears the program's name as Main does; Main is hidden by then.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto shown = korvalind.windows("Korvalind");
+        return !shown.empty() && shown.front() != main;
+    }, 10s)) << korvalind.output();
+    korvalind.screenshot("verify-all-write-failed.png");
+
+    ::kill(korvalind.program().pid(), SIGTERM);
+
+    EXPECT_EQ(korvalind.program().waitForExit(5s), 0) << "still running: a message waits for a click";
+    EXPECT_EQ(korvalind.hosts(), hosts);
+    // The second failure, not shown, is told on standard error.
+    EXPECT_NE(korvalind.output().find("Korvalind: The hosts file " + korvalind.hostsPath()
+                                      + " could not be written: File too large\n"),
+              std::string::npos)
+        << korvalind.output();
 }
 
 // However the program dies during a run, no line leaves the file.

@@ -75,15 +75,28 @@ bool DesktopSession::startNotificationArea()
     return false;
 }
 
-ChildProcess& DesktopSession::startProgram(const std::string& binary, const Environment& extraEnv)
+ChildProcess& DesktopSession::startProgram(const std::string& binary, const Environment& extraEnv,
+                                           const std::vector<std::string>& wrapper)
 {
     Environment env = display_.environment();
     env["XDG_CONFIG_HOME"] = settings_.configHome();
     env["XDG_RUNTIME_DIR"] = runtime_.str();
     for (const auto& [key, value] : extraEnv)
         env[key] = value;
-    program_.emplace(std::vector<std::string>{binary}, env, (runtime_.path() / "korvalind.log").string());
+    std::vector<std::string> command = wrapper;
+    command.push_back(binary);
+    program_.emplace(command, env, programLog().string());
     return *program_;
+}
+
+std::string DesktopSession::programOutput() const
+{
+    return std::filesystem::exists(programLog()) ? readBytes(programLog()) : "";
+}
+
+std::filesystem::path DesktopSession::programLog() const
+{
+    return runtime_.path() / "korvalind.log";
 }
 
 CommandResult DesktopSession::xdotool(std::vector<std::string> args) const

@@ -9,6 +9,7 @@
 #include "xvfb_display.h"
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,9 +36,13 @@ public:
     bool startNotificationArea();
     // Starts the program on this display with XDG_CONFIG_HOME at the settings,
     // a private XDG_RUNTIME_DIR and the extra variables; its output goes to a
-    // log in the runtime folder.
-    ChildProcess& startProgram(const std::string& binary, const Environment& extraEnv = {});
+    // log in the runtime folder. A wrapper (such as prlimit and its options)
+    // comes first on the command line and runs the program in its place.
+    ChildProcess& startProgram(const std::string& binary, const Environment& extraEnv = {},
+                               const std::vector<std::string>& wrapper = {});
     ChildProcess& program() { return *program_; }
+    // What the program has written to standard output and standard error.
+    std::string programOutput() const;
 
     const XvfbDisplay& display() const { return display_; }
     std::string hostsPath() const { return settings_.hostsPath(); }
@@ -65,6 +70,8 @@ public:
     bool screenshot(const std::string& dir, const std::string& name) const;
 
 private:
+    std::filesystem::path programLog() const;
+
     XvfbDisplay display_;
     TestSettings settings_;
     TempDir runtime_;
