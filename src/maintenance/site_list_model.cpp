@@ -6,6 +6,22 @@
 
 namespace korv {
 
+namespace {
+
+// No host name is longer. A longer one is shown cut short here, since the
+// list would otherwise measure, shape and paint all of it, which takes
+// minutes for a name of megabytes.
+constexpr std::size_t kLongestHostName = 253;
+
+QString shownName(std::string_view name)
+{
+    if (name.size() <= kLongestHostName)
+        return fromAnsi(name);
+    return fromAnsiStart(name.substr(0, kLongestHostName)) + QChar(0x2026); // an ellipsis
+}
+
+} // namespace
+
 void SiteListModel::setNames(HostLines names)
 {
     beginResetModel();
@@ -31,7 +47,7 @@ QVariant SiteListModel::data(const QModelIndex& index, int role) const
         return {};
     const std::string_view name = nameAt(index.row());
     if (role == Qt::DisplayRole)
-        return fromAnsi(name);
+        return shownName(name);
     if (role == Qt::UserRole)
         return QByteArray(name.data(), static_cast<qsizetype>(name.size()));
     return {};

@@ -19,7 +19,9 @@ public:
     std::string_view nameAt(int row) const { return names_[static_cast<std::size_t>(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    // Display: the name as text; Qt::UserRole: its bytes (QByteArray).
+    // Display: the name as text, a name longer than any host name cut short
+    // after its 253rd byte with an ellipsis; Qt::UserRole: all its bytes
+    // (QByteArray).
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:

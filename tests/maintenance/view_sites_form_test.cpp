@@ -12,6 +12,7 @@
 #include "test_settings.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
@@ -163,6 +164,56 @@ private slots:
         QCOMPARE(f.hosts(), kFixedHead +
                                 "10.0.0.9 zeta.test\r\n10.0.0.1 alpha.test\r\n10.0.0.2  blank.test\r\n"
                                 "10.0.0.3 Beta.test\r\n10.0.0.4\ttab.test\r\n");
+    }
+
+    // The list shows no more of a name than a host name can hold; the row
+    // keeps all the name's bytes, which Delete matches.
+    void aNameLongerThanAnyHostNameIsShownCutShort()
+    {
+        std::string accented;
+        for (int i = 0; i < 200; ++i)
+            accented += "\xc3\xa9"; // the cut after byte 253 splits the 127th character
+        const QString cut = QString(1, QChar(0x2026));
+        const std::pair<std::string, QString> cases[] = {
+            {std::string(253, 'a'), QString(253, 'a')},
+            {std::string(254, 'a'), QString(253, 'a') + cut},
+            {std::string(10'000'000, 'a'), QString(253, 'a') + cut},
+            {std::string(10'000'000, '\0'), QString(253, QChar(0)) + cut},
+            {accented, QString(126, QChar(0xe9)) + cut},
+        };
+        for (const auto& [name, shown] : cases) {
+            SiteListModel model;
+            model.setNames(HostLines{name});
+            QCOMPARE(model.index(0).data().toString(), shown);
+            QCOMPARE(model.index(0).data(Qt::UserRole).toByteArray(),
+                     QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+        }
+    }
+
+    // A line whose name is megabytes long, of letters or of NUL bytes: the
+    // window opens with its list painted at once, and Delete takes out
+    // exactly that line. Measuring and painting the whole name took 15 s and
+    // more.
+    void aHugeNameOpensQuicklyAndDeletesOnlyItsLine()
+    {
+        for (const char fill : {'a', '\0'}) {
+            const std::string others = "10.0.0.1 alpha.test\r\n10.0.0.2 zeta.test\r\n";
+            const std::string file = kFixedHead + "10.0.0.3 " + std::string(10'000'000, fill) + "\r\n" + others;
+            QElapsedTimer clock;
+            clock.start();
+            Fixture f(file);
+            f.form.grab(); // paints the whole window, whatever the window system asked for yet
+            const qint64 openingMs = clock.elapsed();
+            QVERIFY2(openingMs < 4000, qPrintable(QString("opening took %1 ms").arg(openingMs)));
+
+            const QString shown = QString(253, QChar(fill)) + QChar(0x2026);
+            QCOMPARE(f.rows(), QStringList({shown, "alpha.test", "zeta.test"}));
+            f.click(0);
+            f.pressDelete();
+            QVERIFY(f.box.shown.empty());
+            QCOMPARE(f.rows(), QStringList({"alpha.test", "zeta.test"}));
+            QCOMPARE(f.hosts(), kFixedHead + others);
+        }
     }
 
     void withSeveralSelectedOnlyTheCurrentRowGoes()

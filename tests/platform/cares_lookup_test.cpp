@@ -2,6 +2,7 @@
 #include "free_port.h"
 #include "hostile_dns_server.h"
 #include "platform/net/cares_lookup.h"
+#include "platform/net/dns_reply.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,45 @@ TEST(CaresLookup, CountsOnlyDefiniteAnswersFromAHostileServer)
             EXPECT_EQ(hostLookup(lookup, name), address) << name;
         else
             EXPECT_EQ(failureOf(lookup, name), naming(failure, hostile.serverAddress())) << name;
+    }
+}
+
+std::string bytes(std::initializer_list<int> values)
+{
+    std::string text;
+    for (const int value : values)
+        text += static_cast<char>(value);
+    return text;
+}
+
+// A reply to an A query for alpha.test with the response code and the
+// answer records given.
+std::string replyToAlpha(int rcode, int answerCount, const std::string& answers)
+{
+    const std::string header = bytes({0x12, 0x34, 0x81, 0x80 | rcode, 0, 1, 0, answerCount, 0, 0, 0, 0});
+    const std::string question = "\5alpha\4test" + bytes({0, 0, 1, 0, 1});
+    return header + question + answers;
+}
+
+// c-ares passes on only replies whose question is whole, so these replies go
+// to the reader straight. Every reply cut short, its question's type and
+// class included, is no definite answer; each cut lies in a buffer of its own
+// length, so that a read past it shows under AddressSanitizer.
+TEST(ReadAReply, AReplyCutShortAnywhereIsMalformed)
+{
+    const std::string anAddress = bytes({0xc0, 0x0c, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4, 192, 0, 2, 7});
+    const std::pair<std::string, DnsReplyKind> cases[] = {
+        {replyToAlpha(0, 1, anAddress), DnsReplyKind::Address},
+        {replyToAlpha(0, 0, ""), DnsReplyKind::NoAddress},
+        {replyToAlpha(3, 0, ""), DnsReplyKind::NoAddress}, // NXDOMAIN
+    };
+    for (const auto& [reply, whole] : cases) {
+        for (std::size_t length = 0; length <= reply.size(); ++length) {
+            const std::vector<unsigned char> cut(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(length));
+            const DnsReplyKind kind = readAReply(cut.data(), static_cast<int>(length), "alpha.test").kind;
+            EXPECT_EQ(kind, length == reply.size() ? whole : DnsReplyKind::Malformed)
+                << "cut after " << length << " of " << reply.size() << " bytes";
+        }
     }
 }
 

@@ -13,7 +13,8 @@ namespace korv {
 namespace {
 
 constexpr int kHeaderBytes = 12;
-constexpr int kFixedRecordBytes = 10; // type, class, TTL, data length
+constexpr int kFixedQuestionBytes = 4; // type, class
+constexpr int kFixedRecordBytes = 10;  // type, class, TTL, data length
 constexpr int kTypeA = 1;
 constexpr int kTypeCname = 5;
 constexpr int kTypeDname = 39;
@@ -64,7 +65,9 @@ std::vector<Record> readAnswers(const unsigned char* reply, int length)
     int at = kHeaderBytes;
     for (int i = 0; i < questions; ++i) {
         readName(reply, length, at);
-        at += 4; // type, class
+        if (at + kFixedQuestionBytes > length)
+            throw CutShort{};
+        at += kFixedQuestionBytes;
     }
     std::vector<Record> records;
     for (int i = 0; i < answers; ++i) {
