@@ -64,7 +64,6 @@ public:
         const auto found = windows(caption);
         return found.empty() ? "" : found.front();
     }
-    std::vector<std::string> windows(const std::string& caption) { return desktop_.windows(pattern(caption)); }
     std::string waitForWindow(const std::string& caption) { return desktop_.waitForWindow(pattern(caption), 10s); }
     void click(const std::string& caption, Spot spot)
     {
