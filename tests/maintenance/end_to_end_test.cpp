@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 using namespace korv::test;
@@ -147,6 +148,29 @@ TEST_F(EndToEnd, VerifyAllOfCommentsAndBlankLinesEndsWithEveryLineKept)
     EXPECT_TRUE(waitUntil([&] { return !korvalind.program().running() || messageShown(); }, 10s));
     EXPECT_TRUE(korvalind.program().running());
     EXPECT_EQ(korvalind.hosts(), kFixedHead + "\r\n\r\n" + comments);
+}
+
+// A line another program adds while Verify All runs stays: each check
+// applies its own result to the file as it is at that moment.
+TEST_F(EndToEnd, VerifyAllKeepsALineAddedDuringItsRun)
+{
+    RunningProgram korvalind(kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.9 beta.test\r\n192.0.2.7 www.test\r\n",
+                             dns->serverAddress());
+    const std::string mainWindow = korvalind.waitForWindow("Korvalind");
+    korvalind.click("Korvalind", kMainVerifyAll);
+    ASSERT_FALSE(korvalind.waitForWindow("Korvalind - Verify All").empty());
+    ASSERT_TRUE(waitUntil([&] { return korvalind.hosts().find("192.0.2.7 alpha.test") != std::string::npos; }, 10s));
+    std::ofstream(korvalind.hostsPath(), std::ios::app) << "10.0.0.77 added.test\n"; // as `echo >>` would
+
+    const auto messageShown = [&] {
+        for (const std::string& id : korvalind.windows("Korvalind"))
+            if (id != mainWindow)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(messageShown, 15s)) << "no \"Verify Complete!\"";
+    EXPECT_EQ(korvalind.hosts(), kFixedHead + "10.0.0.2 beta.test\r\n10.0.0.77 added.test\r\n192.0.2.7 alpha.test\r\n"
+                                              "192.0.2.7 www.test\r\n");
 }
 
 TEST_F(EndToEnd, SigtermInTheMiddleOfVerifyAllKeepsEveryLine)

@@ -283,6 +283,26 @@ private slots:
         QVERIFY(std::filesystem::is_directory(settings.hostsPath()));
     }
 
+    // A DNS servers setting that cannot be used is named at the opening,
+    // before anything is written: the file keeps its lines and their order.
+    void aBadServerSettingStopsTheOpeningBeforeItWrites()
+    {
+        test::TestSettings settings;
+        settings.set("dns/servers", "not-an-address");
+        const std::string before = "10.0.0.9 z.test\n" + kFixedHead;
+        test::writeBytes(settings.hostsPath(), before);
+        test::ScriptedLookup lookup;
+        test::RecordingMessageBox box;
+        MainForm main(lookup, box);
+        connectMaintenanceButtons(main, box);
+        main.Form_Load();
+        QTest::mouseClick(main.Verify, Qt::LeftButton);
+        QCOMPARE(box.shown.size(), std::size_t{1});
+        QVERIFY2(box.shown[0].text.find("dns/servers") != std::string::npos, box.shown[0].text.c_str());
+        QVERIFY(main.isVisible());
+        QCOMPARE(test::readBytes(settings.hostsPath()), before);
+    }
+
     void aTableWithoutEntriesEndsAtOnce()
     {
         Fixture f(kFixedHead + "# only a note\r\n", false);
