@@ -49,9 +49,13 @@ void MainForm::buildControls()
     QFont bold = Go->font();
     bold.setBold(true);
     Go->setFont(bold);
+    // Dark grey with a white caption; while Go runs, a dimmer caption shows
+    // it disabled, as the other buttons' greyed captions do, still legible.
     QPalette grey = Go->palette();
     grey.setColor(QPalette::Button, QColor(64, 64, 64));
-    grey.setColor(QPalette::ButtonText, Qt::white);
+    grey.setColor(QPalette::Active, QPalette::ButtonText, Qt::white);
+    grey.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::white);
+    grey.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(150, 150, 150));
     Go->setPalette(grey);
 
     Function = new QGroupBox("Function", this);

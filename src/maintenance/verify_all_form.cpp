@@ -155,7 +155,7 @@ void VerifyAllForm::tick()
         return;
     }
     if (outcome.complete) {
-        messages.show("Verify Complete!", MessageIcon::Information);
+        messages.show(run_.closingMessage(), MessageIcon::Information);
         if (alive)
             close();
         return;

@@ -69,6 +69,7 @@ HostsChangeOutcome VerifyRun::load()
         unwritten_.reset();
         counts_ = {};
         counts_.total = toVerify_.size();
+        notChecked_ = 0;
         return std::vector{verified_.lines().run(), toVerify_.run()};
     }));
 }
@@ -98,7 +99,9 @@ CheckOutcome VerifyRun::checkNext(HostLookup& lookup, const std::function<void(c
                 entry.resolved = resolved;
                 result.replacement = resolved + " " + entry.server;
             }
-        } catch (const LookupError&) {
+        } catch (const LookupError& error) {
+            ++notChecked_;
+            lastLookupFailure_ = error.what();
         } catch (const SettingsError& error) {
             outcome.file.failure = error.what();
             return outcome;
@@ -114,6 +117,17 @@ CheckOutcome VerifyRun::checkNext(HostLookup& lookup, const std::function<void(c
     }
     outcome.complete = outcome.file.ok() && settled();
     return outcome;
+}
+
+std::string VerifyRun::closingMessage() const
+{
+    std::string message = "Verify Complete!";
+    if (notChecked_ == 1)
+        message += "\n1 entry could not be checked and was kept: " + lastLookupFailure_;
+    else if (notChecked_ > 1)
+        message += "\n" + std::to_string(notChecked_) + " entries could not be checked and were kept: "
+                   + lastLookupFailure_;
+    return message;
 }
 
 bool VerifyRun::FileIdentity::operator==(const FileIdentity& other) const

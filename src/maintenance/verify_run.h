@@ -79,6 +79,10 @@ public:
     // Nothing left to check or carry, and the file holds every line.
     bool settled() const { return entriesLeft() == 0 && !unwritten_; }
     const VerifyCounts& counts() const { return counts_; }
+    // What the window says when every entry has been checked: "Verify
+    // Complete!", and where lookups failed, how many entries could not be
+    // checked and were kept, with the reason of the last failure.
+    std::string closingMessage() const;
     const SortedHostList& Verified() const { return verified_; }
 
 private:
@@ -119,6 +123,8 @@ private:
     std::optional<Result> unwritten_; // a check's result not in the file yet
     std::optional<FileIdentity> lastWritten_; // the file as this run last wrote it
     VerifyCounts counts_;
+    std::size_t notChecked_ = 0;     // entries kept because their lookup failed
+    std::string lastLookupFailure_;  // why the last of those failed
 };
 
 // An address a check does not keep: "0.0.0.0", "127.0.0.1" or the empty text.

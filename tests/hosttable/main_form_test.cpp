@@ -54,6 +54,32 @@ private slots:
         QVERIFY(qAbs(f.form.geometry().center().y() - screen.center().y()) <= 3);
     }
 
+    // Go is dark grey with a white caption; disabled, as while it runs, its
+    // caption dims as the other buttons' do, and stays legible on the grey.
+    void goLooksDisabledWhileDisabled()
+    {
+        Fixture f;
+        const auto brightest = [&] {
+            const QImage image = f.form.Go->grab().toImage();
+            int most = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    most = std::max(most, qGray(image.pixel(x, y)));
+            return most;
+        };
+        const int background = qGray(f.form.Go->palette().color(QPalette::Button).rgb());
+        const QImage enabled = f.form.Go->grab().toImage();
+        const int enabledCaption = brightest();
+        f.form.Go->setEnabled(false);
+        const QImage disabled = f.form.Go->grab().toImage();
+        const int disabledCaption = brightest();
+        QCOMPARE(background, 64);
+        QCOMPARE(enabledCaption, 255);
+        QVERIFY(disabled != enabled);
+        QVERIFY2(disabledCaption <= 200, qPrintable(QString::number(disabledCaption)));
+        QVERIFY2(disabledCaption - background >= 60, qPrintable(QString::number(disabledCaption)));
+    }
+
     void tabOrderFollowsTheLayout()
     {
         Fixture f;

@@ -8,6 +8,7 @@
 #include "dnsmasq_server.h"
 #include "file_bytes.h"
 #include "fixed_head.h"
+#include "free_port.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,26 @@ TEST_F(EndToEnd, VerifyAllKeepsALineAddedDuringItsRun)
     EXPECT_TRUE(waitUntil(messageShown, 15s)) << "no \"Verify Complete!\"";
     EXPECT_EQ(korvalind.hosts(), kFixedHead + "10.0.0.2 beta.test\r\n10.0.0.77 added.test\r\n192.0.2.7 alpha.test\r\n"
                                               "192.0.2.7 www.test\r\n");
+}
+
+// With the DNS server down no entry can be checked: every line stays, and
+// the closing message says so after "Verify Complete!".
+TEST_F(EndToEnd, VerifyAllWithTheDnsServerDownSaysNothingCouldBeChecked)
+{
+    const std::string entries = "192.0.2.1 alpha.test\r\n10.0.0.9 beta.test\r\n";
+    RunningProgram korvalind(kFixedHead + entries, "127.0.0.1:" + std::to_string(freeLoopbackPort()));
+    const std::string mainWindow = korvalind.waitForWindow("Korvalind");
+    korvalind.click("Korvalind", kMainVerifyAll);
+    ASSERT_FALSE(korvalind.waitForWindow("Korvalind - Verify All").empty());
+    const auto messageShown = [&] {
+        for (const std::string& id : korvalind.windows("Korvalind"))
+            if (id != mainWindow)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(messageShown, 15s));
+    korvalind.screenshot("verify-all-dns-down.png");
+    EXPECT_EQ(korvalind.hosts(), kFixedHead + "10.0.0.9 beta.test\r\n192.0.2.1 alpha.test\r\n");
 }
 
 TEST_F(EndToEnd, SigtermInTheMiddleOfVerifyAllKeepsEveryLine)

@@ -328,6 +328,33 @@ TEST(VerifyRun, ABadServerSettingStopsTheOpeningBeforeItWrites)
     EXPECT_EQ(readBytes(path), before);
 }
 
+// A run in which lookups failed does not end as a clean one does: the
+// closing message says how many entries could not be checked and were kept,
+// and why the last one could not.
+TEST(VerifyRun, TheClosingMessageSaysWhatCouldNotBeChecked)
+{
+    const struct {
+        std::map<std::string, std::string> answers;
+        std::string message;
+    } cases[] = {
+        {{{"a.test", "10.0.0.1"}, {"b.test", "10.0.0.2"}, {"c.test", ""}}, "Verify Complete!"},
+        {{{"a.test", kFail}, {"b.test", "10.0.0.2"}},
+         "Verify Complete!\n1 entry could not be checked and was kept: scripted failure for a.test"},
+        {{{"a.test", kFail}, {"b.test", "10.0.0.2"}, {"c.test", kFail}},
+         "Verify Complete!\n2 entries could not be checked and were kept: scripted failure for c.test"},
+    };
+    for (const auto& c : cases) {
+        RunFixture f(kFixedHead + "10.0.0.1 a.test\r\n10.0.0.2 b.test\r\n10.0.0.3 c.test\r\n");
+        ScriptedLookup lookup;
+        lookup.answers = c.answers;
+        ASSERT_TRUE(f.run.load().ok());
+        for (int check = 0; check < 5 && !f.run.checkNext(lookup).complete; ++check) {
+        }
+        EXPECT_TRUE(f.run.settled());
+        EXPECT_EQ(f.run.closingMessage(), c.message);
+    }
+}
+
 TEST(VerifyRun, ALinkedHostsFileStaysALink)
 {
     test::TempDir dir;
