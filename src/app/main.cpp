@@ -43,7 +43,7 @@ int main(int argc, char* argv[])
     korv::CaresLookup lookup(korv::settings::dnsServers); // nothing is read before a lookup
     korv::MainForm mainForm(lookup, messages);
     korv::DesktopShell shell;
-    korv::InfoServices info{shell, messages, korv::newUpdateServerControl};
+    korv::InfoServices info{shell, messages, korv::newUpdateServerSession};
     korv::connectInfoButtons(mainForm, info);
     korv::connectMaintenanceButtons(mainForm, messages);
     korv::connectTrayButton(mainForm);

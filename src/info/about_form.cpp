@@ -141,7 +141,7 @@ void AboutD::Timer_Timer()
 
 void AboutD::update_Click()
 {
-    auto* window = new FTPControl(main_, services_.messages, services_.newFtpControl());
+    auto* window = new FTPControl(main_, services_.messages, services_.newFtpSession());
     CenterForm(*window);
     main_.hide();
     hide();

@@ -12,7 +12,7 @@
 
 namespace korv {
 
-std::unique_ptr<FtpControl> newUpdateServerControl()
+std::unique_ptr<FtpSession> newUpdateServerSession()
 {
     return std::make_unique<FtpClient>(updateServerAccount());
 }
