@@ -1,10 +1,10 @@
 #include "hosttable/main_form.h"
 
-#include "hosttable/center_form.h"
 #include "hosttable/go_table_work.h"
 #include "hosttable/settings_hosts_file.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/app_look.h"
+#include "platform/ui/center_form.h"
 #include "platform/ui/form_controls.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/twips.h"

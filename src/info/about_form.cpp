@@ -1,9 +1,9 @@
 #include "info/about_form.h"
 
-#include "hosttable/center_form.h"
 #include "info/info_services.h"
 #include "info/info_settings.h"
 #include "info/update_form.h"
+#include "platform/ui/center_form.h"
 #include "platform/ui/timer_resolution.h"
 #include "platform/ui/app_look.h"
 #include "platform/ui/twips.h"

@@ -1,12 +1,12 @@
 #include "info/info_services.h"
 
-#include "hosttable/center_form.h"
 #include "hosttable/main_form.h"
 #include "info/about_form.h"
 #include "info/info_settings.h"
 #include "info/navigate.h"
 #include "info/quickhelp_form.h"
 #include "platform/net/ftp_client.h"
+#include "platform/ui/center_form.h"
 
 #include <QPushButton>
 
