@@ -1,10 +1,10 @@
 // View Sites opening and one Verify All check on large hosts files: the
 // generated 200,000-line file and blocklists (the cases' shape and lines
 // arguments, see bench::Shape). The window runs offscreen.
-#include "hosttable/center_form.h"
 #include "maintenance/site_lists.h"
 #include "maintenance/verify_run.h"
 #include "maintenance/view_sites_form.h"
+#include "platform/ui/center_form.h"
 
 #include "fixed_answer_lookup.h"
 #include "generated_hosts.h"

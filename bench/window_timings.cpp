@@ -3,7 +3,8 @@
 //   window_timings go FILE          Enter in Main's name box, to the file written
 //   window_timings view FILE        the click of View Sites, to its list painted,
 //                                   and the peak memory's growth with it open
-//   window_timings verify FILE      the first Verify All checks (the timer's handler)
+//   window_timings verify FILE      the first Verify All checks (the timer's handler);
+//                                   fewer on a file of fewer entries
 //   window_timings verify-late FILE checks late in a run, Verified nearly whole
 // Settings and the hosts file live in temporary folders of their own.
 #include "hosttable/main_form.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -118,26 +120,40 @@ bool timeViewSites(MainForm& main)
     return true;
 }
 
-bool timeVerifyChecks(MainForm& main, const char* key)
+// Times up to kChecks ticks. A file with fewer entries ends the run sooner:
+// the window then closes (and deletes) itself after its closing message,
+// which is the run's own and no fault, and fewer timings are taken.
+bool timeVerifyChecks(MainForm& main, test::RecordingMessageBox& box, const char* key)
 {
     QTest::mouseClick(main.Verify, Qt::LeftButton);
-    VerifyAllForm* form = nullptr;
+    QPointer<VerifyAllForm> form;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->objectName() == "VerifyAll")
             form = qobject_cast<VerifyAllForm*>(window);
-    if (!form || !QTest::qWaitForWindowExposed(form))
+    if (!form || !form->isVisible())
+        return false; // the run never started: its message says why
+    form->Timer->stop(); // only the ticks below run
+    if (!QTest::qWaitForWindowExposed(form))
         return false;
     std::vector<double> ms;
-    for (int i = 0; i < kChecks; ++i) {
-        form->Timer->stop(); // only these ticks run
+    while (form && form->isVisible() && ms.size() < kChecks) {
+        form->Timer->stop();
         QElapsedTimer clock;
         clock.start();
         form->tick();
         ms.push_back(millisecondsOf(clock));
         QCoreApplication::processEvents();
     }
-    form->Timer->stop();
-    delete form; // closing it would write the file once more
+    if (form && form->isVisible()) {
+        form->Timer->stop();
+        delete form.data(); // closing it would write the file once more
+    } else {
+        std::fprintf(stderr, "the run ended after %zu of %d checks\n", ms.size(), kChecks);
+        if (!box.shown.empty() && box.shown.back().text == "Verify Complete!")
+            box.shown.pop_back();
+    }
+    if (ms.empty())
+        return false;
     std::sort(ms.begin(), ms.end());
     std::printf("%s %.1f\n", key, ms[ms.size() / 2]);
     return true;
@@ -189,7 +205,7 @@ int main(int argc, char** argv)
     else if (mode == "view")
         ok = timeViewSites(main);
     else
-        ok = timeVerifyChecks(main, mode == "verify" ? "first_check_ms" : "late_check_ms");
+        ok = timeVerifyChecks(main, box, mode == "verify" ? "first_check_ms" : "late_check_ms");
     for (const auto& message : box.shown)
         std::fprintf(stderr, "message: %s\n", message.text.c_str());
     return ok && box.shown.empty() ? 0 : 1;

@@ -2,6 +2,7 @@
 #include "hosttable/hosts_file_change.h"
 #include "hosttable/hosts_file_lock.h"
 #include "hosttable/main_form.h"
+#include "hosttable/settings_hosts_file.h"
 #include "info/info_services.h"
 #include "maintenance/maintenance_buttons.h"
 #include "platform/ui/app_look.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/qt_message_box.h"
 #include "platform/settings.h"
 #include "platform/win32/shell_execute.h"
-#include "platform/win32/windows_directory.h"
 #include "platform/termination_signals.h"
 #include "tray/tray_button.h"
 
@@ -38,12 +38,12 @@ int main(int argc, char* argv[])
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
     }});
     // An in-place change of the hosts file that was cut short is completed first.
-    korv::showOutcome(messages, korv::finishCutShortHostsChange([] { return korv::hostsFilePath(korv::GetWinDir()); }));
+    korv::showOutcome(messages, korv::finishCutShortHostsChange(korv::settingsHostsFilePath));
 
     korv::CaresLookup lookup(korv::settings::dnsServers); // nothing is read before a lookup
     korv::MainForm mainForm(lookup, messages);
     korv::DesktopShell shell;
-    korv::InfoServices info{shell, messages, korv::newUpdateServerControl};
+    korv::InfoServices info{shell, messages, korv::newUpdateServerSession};
     korv::connectInfoButtons(mainForm, info);
     korv::connectMaintenanceButtons(mainForm, messages);
     korv::connectTrayButton(mainForm);

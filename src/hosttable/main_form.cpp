@@ -1,13 +1,13 @@
 #include "hosttable/main_form.h"
 
-#include "hosttable/center_form.h"
 #include "hosttable/go_table_work.h"
+#include "hosttable/settings_hosts_file.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/app_look.h"
+#include "platform/ui/center_form.h"
 #include "platform/ui/form_controls.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/twips.h"
-#include "platform/win32/windows_directory.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -121,7 +121,7 @@ void MainForm::runGo()
         const std::string name = toAnsi(Site->text());
         setGoControlsEnabled(false);
         repaint(); // the lookup may take seconds: show the user the window is busy
-        GoContext context{lookup_, messages_, [] { return hostsFilePath(GetWinDir()); }};
+        GoContext context{lookup_, messages_, settingsHostsFilePath};
         goTableWork(name, AddC->isChecked() ? GoMode::AddFix : GoMode::Delete, Hosts, context);
         setGoControlsEnabled(true);
     }

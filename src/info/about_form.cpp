@@ -1,9 +1,9 @@
 #include "info/about_form.h"
 
-#include "hosttable/center_form.h"
 #include "info/info_services.h"
 #include "info/info_settings.h"
 #include "info/update_form.h"
+#include "platform/ui/center_form.h"
 #include "platform/ui/timer_resolution.h"
 #include "platform/ui/app_look.h"
 #include "platform/ui/twips.h"
@@ -141,7 +141,7 @@ void AboutD::Timer_Timer()
 
 void AboutD::update_Click()
 {
-    auto* window = new FTPControl(main_, services_.messages, services_.newFtpControl());
+    auto* window = new FTPControl(main_, services_.messages, services_.newFtpSession());
     CenterForm(*window);
     main_.hide();
     hide();

@@ -1,18 +1,18 @@
 #include "info/info_services.h"
 
-#include "hosttable/center_form.h"
 #include "hosttable/main_form.h"
 #include "info/about_form.h"
 #include "info/info_settings.h"
 #include "info/navigate.h"
 #include "info/quickhelp_form.h"
 #include "platform/net/ftp_client.h"
+#include "platform/ui/center_form.h"
 
 #include <QPushButton>
 
 namespace korv {
 
-std::unique_ptr<FtpControl> newUpdateServerControl()
+std::unique_ptr<FtpSession> newUpdateServerSession()
 {
     return std::make_unique<FtpClient>(updateServerAccount());
 }

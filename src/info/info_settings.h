@@ -14,7 +14,7 @@ inline constexpr const char* kDefaultWebSite = "https://www.korvalind.example";
 QString webSiteAddress();
 // The web site followed by "/helpdesk".
 QString helpDeskAddress();
-// The FTP control's settings: no host, port 21, no user and no password
+// The FTP session's settings: no host, port 21, no user and no password
 // unless the settings file gives them.
 FtpAccount updateServerAccount();
 

@@ -1,6 +1,6 @@
 #include "info/update_check.h"
 
-#include "platform/net/ftp_control.h"
+#include "platform/net/ftp_session.h"
 #include "platform/ui/message_box.h"
 
 #include <functional>
@@ -8,7 +8,7 @@
 
 namespace korv {
 
-void runUpdateCheck(UpdateCheckWindow& window, FtpControl& mFTP1, MessageBox& messages)
+void runUpdateCheck(UpdateCheckWindow& window, FtpSession& mFTP1, MessageBox& messages)
 {
     std::optional<std::string> failure;
     const auto status = [&](const char* text) {

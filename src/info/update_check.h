@@ -6,7 +6,7 @@
 
 namespace korv {
 
-class FtpControl;
+class FtpSession;
 class MessageBox;
 
 inline constexpr const char* kUpdateDirectory = "korvupdate";
@@ -22,9 +22,9 @@ public:
     virtual void unload() = 0;
 };
 
-// Every step is taken whatever the FTP control reports. The first call that
+// Every step is taken whatever the FTP session reports. The first call that
 // fails puts its reason into the status line, which then keeps it in place
 // of the later progress texts, so the user sees it while the boxes are open.
-void runUpdateCheck(UpdateCheckWindow& window, FtpControl& mFTP1, MessageBox& messages);
+void runUpdateCheck(UpdateCheckWindow& window, FtpSession& mFTP1, MessageBox& messages);
 
 } // namespace korv

@@ -3,7 +3,7 @@
 #include "info/info_controls.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/app_look.h"
-#include "platform/net/ftp_control.h"
+#include "platform/net/ftp_session.h"
 #include "platform/ui/twips.h"
 
 #include <QCloseEvent>
@@ -14,7 +14,7 @@
 
 namespace korv {
 
-FTPControl::FTPControl(QWidget& mainWindow, MessageBox& messages, std::unique_ptr<FtpControl> mFTP1)
+FTPControl::FTPControl(QWidget& mainWindow, MessageBox& messages, std::unique_ptr<FtpSession> mFTP1)
     // A close box, but no minimise or maximise button.
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowCloseButtonHint)

@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace korv {
 
-class FtpControl;
+class FtpSession;
 class MessageBox;
 
 class FTPControl : public QWidget, private UpdateCheckWindow {
@@ -21,7 +21,7 @@ class FTPControl : public QWidget, private UpdateCheckWindow {
 public:
     // mainWindow is shown again whenever this window closes; mFTP1 is its
     // connection to the update server.
-    FTPControl(QWidget& mainWindow, MessageBox& messages, std::unique_ptr<FtpControl> mFTP1);
+    FTPControl(QWidget& mainWindow, MessageBox& messages, std::unique_ptr<FtpSession> mFTP1);
     ~FTPControl() override;
 
     QLabel* currentstatuslabel;
@@ -46,7 +46,7 @@ private:
 
     QWidget& main_;
     MessageBox& messages_;
-    std::unique_ptr<FtpControl> mFTP1_;
+    std::unique_ptr<FtpSession> mFTP1_;
     bool unloading_ = false;
 };
 

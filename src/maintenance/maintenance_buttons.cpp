@@ -1,11 +1,11 @@
 #include "maintenance/maintenance_buttons.h"
 
-#include "hosttable/center_form.h"
 #include "hosttable/main_form.h"
 #include "maintenance/verify_all_form.h"
 #include "maintenance/view_sites_form.h"
 #include "platform/net/cares_lookup.h"
 #include "platform/settings.h"
+#include "platform/ui/center_form.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -1,5 +1,6 @@
 #include "maintenance/verify_all_form.h"
 
+#include "hosttable/settings_hosts_file.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/app_look.h"
 #include "platform/ui/form_controls.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/message_box.h"
 #include "platform/settings.h"
 #include "platform/ui/twips.h"
-#include "platform/win32/windows_directory.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -60,7 +60,7 @@ VerifyAllForm::VerifyAllForm(QWidget& main, std::unique_ptr<HostLookup> lookup, 
     , GetHst1(std::move(lookup))
     , main_(main)
     , messages_(messages)
-    , run_([] { return hostsFilePath(GetWinDir()); }, [] { settings::dnsServers(); })
+    , run_(settingsHostsFilePath, [] { settings::dnsServers(); })
 {
     setObjectName("VerifyAll");
     setAttribute(Qt::WA_DeleteOnClose);

@@ -1,12 +1,12 @@
 #include "maintenance/view_sites_form.h"
 
+#include "hosttable/settings_hosts_file.h"
 #include "maintenance/site_list_model.h"
 #include "maintenance/site_lists.h"
 #include "platform/ui/app_look.h"
 #include "platform/ui/form_controls.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/twips.h"
-#include "platform/win32/windows_directory.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,20 +59,11 @@ void ViewSitesForm::buildControls()
     // Tab order follows creation: Sitelist, delete, Fix, ok.
 }
 
-namespace {
-
-std::string hostsPath()
-{
-    return hostsFilePath(GetWinDir());
-}
-
-} // namespace
-
 void ViewSitesForm::Form_Load()
 {
     HostLines names;
     // On a failure the window opens with an empty list: nothing to delete.
-    showOutcome(messages_, loadSiteNames(hostsPath, names));
+    showOutcome(messages_, loadSiteNames(settingsHostsFilePath, names));
     siteNames_->setNames(std::move(names));
     // No row is chosen until the user picks one; without this the list would
     // make its first row current when it takes the focus.
@@ -88,7 +79,7 @@ void ViewSitesForm::deleteChosenName()
         return;
     }
     const int row = current.row();
-    const HostsChangeOutcome outcome = deleteSite(siteNames_->nameAt(row), hostsPath);
+    const HostsChangeOutcome outcome = deleteSite(siteNames_->nameAt(row), settingsHostsFilePath);
     showOutcome(messages_, outcome);
     if (!outcome.ok())
         return;

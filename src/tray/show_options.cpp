@@ -1,7 +1,7 @@
 #include "tray/show_options.h"
 
-#include "hosttable/center_form.h"
 #include "hosttable/main_form.h"
+#include "platform/ui/center_form.h"
 #include "platform/win32/file_registry.h"
 #include "tray/options_dialog.h"
 

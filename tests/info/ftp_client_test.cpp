@@ -1,4 +1,4 @@
-// The FTP control against a real FTP server on loopback, and the update
+// The FTP client against a real FTP server on loopback, and the update
 // check through it; also servers that refuse, vanish or never answer.
 #include "platform/net/ftp_client.h"
 

@@ -1,5 +1,5 @@
 // Replies read from the control connection as RFC 959 lays them out.
-#include "platform/net/ftp_control.h"
+#include "platform/net/ftp_session.h"
 #include "platform/net/ftp_reply.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Quick help, the about box and the update window driven as a user would,
-// from the main window's buttons, with a recording shell and FTP control.
+// from the main window's buttons, with a recording shell and FTP session.
 #include "hosttable/main_form.h"
 #include "info/about_form.h"
 #include "info/info_services.h"
@@ -11,7 +11,7 @@
 #include "file_bytes.h"
 #include "recording_message_box.h"
 #include "recording_shell.h"
-#include "scripted_ftp_control.h"
+#include "scripted_ftp_session.h"
 #include "scripted_lookup.h"
 #include "temp_dir.h"
 #include "test_settings.h"
@@ -81,7 +81,7 @@ class InfoWindowsTest : public QObject {
         test::RecordingMessageBox box;
         test::RecordingShell shell;
         std::vector<std::string> ftpJournal;
-        InfoServices services{shell, box, [this] { return std::make_unique<test::ScriptedFtpControl>(ftpJournal); }};
+        InfoServices services{shell, box, [this] { return std::make_unique<test::ScriptedFtpSession>(ftpJournal); }};
         MainForm main{lookup, box};
         Fixture()
         {
@@ -421,7 +421,7 @@ private slots:
             Fixture f;
             f.main.hide();
             std::vector<std::string> journal;
-            auto ftp = std::make_unique<test::ScriptedFtpControl>(journal);
+            auto ftp = std::make_unique<test::ScriptedFtpSession>(journal);
             if (*c.failing)
                 ftp->failures[c.failing] = "Log-on refused (530)";
             QPointer<FTPControl> update = new FTPControl(f.main, f.box, std::move(ftp));

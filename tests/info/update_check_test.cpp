@@ -1,9 +1,9 @@
 // The update check's twelve steps, in order, when every call works and when
-// one of the FTP control's calls fails.
+// one of the FTP session's calls fails.
 #include "info/update_check.h"
 
 #include "recording_message_box.h"
-#include "scripted_ftp_control.h"
+#include "scripted_ftp_session.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ private:
 struct CheckRun {
     std::vector<std::string> journal;
     RecordingWindow window{journal};
-    test::ScriptedFtpControl ftp{journal};
+    test::ScriptedFtpSession ftp{journal};
     test::RecordingMessageBox boxes;
     std::vector<std::string> statusWhileBoxOpen;
 

@@ -1,8 +1,8 @@
 #pragma once
-// The FTP control as a small client of our own: it keeps the update server's
+// The FTP session as a small client of our own: it keeps the update server's
 // host, port, user name and password as its settings and holds at most one
 // control connection.
-#include "platform/net/ftp_control.h"
+#include "platform/net/ftp_session.h"
 #include "platform/net/ftp_control_connection.h"
 
 #include <chrono>
@@ -18,7 +18,7 @@ struct FtpAccount {
     std::string password;
 };
 
-class FtpClient : public FtpControl {
+class FtpClient : public FtpSession {
 public:
     // How long any one step (finding the server, connecting, one reply) may take.
     static constexpr std::chrono::milliseconds kStepTimeout{10000};

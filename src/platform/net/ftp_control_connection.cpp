@@ -1,6 +1,6 @@
 #include "platform/net/ftp_control_connection.h"
 
-#include "platform/net/ftp_control.h"
+#include "platform/net/ftp_session.h"
 
 #include <algorithm>
 #include <cerrno>

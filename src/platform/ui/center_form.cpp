@@ -1,4 +1,4 @@
-#include "hosttable/center_form.h"
+#include "platform/ui/center_form.h"
 
 #include "platform/ui/center_arithmetic.h"
 #include "platform/ui/screen_desktop.h"

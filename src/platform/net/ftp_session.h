@@ -1,6 +1,6 @@
 #pragma once
-// The FTP control of the update window: log on to the update server with the
-// control's own settings, change directory, log off. Each call returns when
+// The update window's FTP session with the update server: log on with the
+// session's own settings, change directory, log off. Each call returns when
 // its work is done; a call that fails raises FtpError, whose text is fit to
 // show the user (it never holds the password).
 #include <stdexcept>
@@ -13,9 +13,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class FtpControl {
+class FtpSession {
 public:
-    virtual ~FtpControl() = default;
+    virtual ~FtpSession() = default;
     virtual void FtpLogOn() = 0;
     virtual void FtpChangeDir(const std::string& directory) = 0;
     virtual void FtpLogOff() = 0;

@@ -1,7 +1,7 @@
 // CenterForm on a desktop of our own making: it moves the window into the
 // middle of the area the taskbar leaves, the frame the window manager puts
 // round it included, and only moves it.
-#include "hosttable/center_form.h"
+#include "platform/ui/center_form.h"
 #include "platform/ui/screen_desktop.h"
 
 #include <QWidget>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/net/ftp_control.h"
+#include "platform/net/ftp_session.h"
 
 #include <map>
 #include <string>
@@ -7,12 +7,12 @@
 
 namespace korv::test {
 
-// An FTP control whose calls succeed unless `failures` names them ("LogOn",
+// An FTP session whose calls succeed unless `failures` names them ("LogOn",
 // "ChangeDir", "LogOff"), in which case they raise FtpError with that text.
 // Every call is written to the journal it is given.
-class ScriptedFtpControl : public FtpControl {
+class ScriptedFtpSession : public FtpSession {
 public:
-    explicit ScriptedFtpControl(std::vector<std::string>& journal) : journal_(journal) {}
+    explicit ScriptedFtpSession(std::vector<std::string>& journal) : journal_(journal) {}
     void FtpLogOn() override { call("LogOn"); }
     void FtpChangeDir(const std::string& directory) override { call("ChangeDir " + directory, "ChangeDir"); }
     void FtpLogOff() override { call("LogOff"); }
