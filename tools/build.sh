@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds into build/: the targets given, or everything.
+# Installs what is missing and builds into build/:
+#   tools/build.sh program   the program alone (build/korvalind)
+#   tools/build.sh [tests]   the program, its tests and its benchmarks
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" ${1:+--target "$@"}
+what=${1:-tests}
+case "$what" in
+  program) testing=OFF ;;
+  tests) testing=ON ;;
+  *) echo "usage: $0 [program|tests]" >&2; exit 2 ;;
+esac
+tools/install-deps.sh "$what"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING="$testing" >/dev/null
+cmake --build build -j"$(nproc)"

@@ -1,14 +1,29 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the build and the tests need and
-# this machine does not have yet.
+# Installs, from Debian's packages, what this machine does not have yet of
+#   tools/install-deps.sh program   what building and running Korvalind needs
+#   tools/install-deps.sh [tests]   that, and what its tests and benchmarks need
 set -euo pipefail
 
-packages=(
+# Compiler and build tools, the libraries the program is built on, xdg-open
+# for the web pages it opens, and the font its windows ask for.
+program_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libc-ares-dev zlib1g-dev libgtest-dev libbenchmark-dev libxcb1-dev
-  dnsmasq-base python3-pyftpdlib xvfb trayer openbox xdotool imagemagick x11-utils xdg-utils
-  fonts-liberation time
+  qt6-base-dev qt6-base-dev-tools libc-ares-dev zlib1g-dev libxcb1-dev
+  xdg-utils fonts-liberation
 )
+# GoogleTest and Google Benchmark; the DNS and FTP servers, X server, window
+# manager, tray and X tools the tests run; ImageMagick for their screenshots
+# (and tools/draw-images.sh); /usr/bin/time for bench/measure-speed.sh.
+test_packages=(
+  libgtest-dev libbenchmark-dev
+  dnsmasq-base python3-pyftpdlib xvfb openbox trayer xdotool x11-utils imagemagick time
+)
+
+case "${1:-tests}" in
+  program) packages=("${program_packages[@]}") ;;
+  tests) packages=("${program_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [program|tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,5 +2,5 @@
 # Installs what is missing, builds the program alone, and starts Korvalind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/build.sh korvalind
+tools/build.sh program
 exec build/korvalind

@@ -5,7 +5,7 @@
 # FTP, X) on loopback and work only in temporary folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/build.sh
+tools/build.sh tests
 (cd build && ctest --output-on-failure -j"$(nproc)")
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORV_SANITIZE=ON >/dev/null

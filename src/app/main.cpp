@@ -5,6 +5,7 @@
 #include "hosttable/settings_hosts_file.h"
 #include "info/info_services.h"
 #include "maintenance/maintenance_buttons.h"
+#include "platform/graphical_session.h"
 #include "platform/ui/app_look.h"
 #include "platform/net/cares_lookup.h"
 #include "platform/ui/qt_message_box.h"
@@ -16,12 +17,20 @@
 #include <QApplication>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char* argv[])
 {
     // A hosts file grown past the file-size limit is a write error that Go
     // and Verify All report, not the end of the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Qt would abort without a display, advising a reinstall.
+    if (korv::graphicalSessionMissing(argc, argv, std::getenv)) {
+        std::fputs("Korvalind needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY names a display.\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Korvalind");
     QApplication::setQuitOnLastWindowClosed(false); // hidden windows keep the program alive
