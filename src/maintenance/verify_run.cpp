@@ -215,8 +215,6 @@ HostsChangeOutcome VerifyRun::writeResult()
     std::optional<std::size_t> taken; // where the entry stands among the entries to check
     HostLines replacement;
     const HostsChangeOutcome outcome = changeHostsFile(hostsPath_, [&](HostLines& read) -> LinesToWrite {
-        relaid.reset();
-        taken.reset();
         if (!fileHoldsLayout(read))
             relaid = layoutOf(read);
         const SortedHostList& verified = relaid ? relaid->verified : verified_;
