@@ -93,6 +93,18 @@ class VerifyAllFormTest : public QObject {
         }
     };
 
+    // Main with the maintenance buttons wired, as the program starts it.
+    struct WiredMain {
+        test::ScriptedLookup lookup;
+        test::RecordingMessageBox box;
+        MainForm main{lookup, box};
+        WiredMain()
+        {
+            connectMaintenanceButtons(main, box);
+            main.Form_Load();
+        }
+    };
+
 private slots:
     void everyControlStandsInItsPlace()
     {
@@ -269,11 +281,8 @@ private slots:
     {
         test::TestSettings settings;
         std::filesystem::create_directory(settings.hostsPath());
-        test::ScriptedLookup lookup;
-        test::RecordingMessageBox box;
-        MainForm main(lookup, box);
-        connectMaintenanceButtons(main, box);
-        main.Form_Load();
+        WiredMain wired;
+        auto& [lookup, box, main] = wired;
         QTest::mouseClick(main.Verify, Qt::LeftButton);
         QCOMPARE(box.shown.size(), std::size_t{1});
         QCOMPARE(box.shown[0].text, "The hosts file " + settings.hostsPath() + " could not be read: Is a directory");
@@ -291,11 +300,8 @@ private slots:
         settings.set("dns/servers", "not-an-address");
         const std::string before = "10.0.0.9 z.test\n" + kFixedHead;
         test::writeBytes(settings.hostsPath(), before);
-        test::ScriptedLookup lookup;
-        test::RecordingMessageBox box;
-        MainForm main(lookup, box);
-        connectMaintenanceButtons(main, box);
-        main.Form_Load();
+        WiredMain wired;
+        auto& [lookup, box, main] = wired;
         QTest::mouseClick(main.Verify, Qt::LeftButton);
         QCOMPARE(box.shown.size(), std::size_t{1});
         QVERIFY2(box.shown[0].text.find("dns/servers") != std::string::npos, box.shown[0].text.c_str());
@@ -335,11 +341,8 @@ private slots:
         test::DnsmasqServer server;
         test::TestSettings settings({{"dns/servers", server.serverAddress()}});
         test::writeBytes(settings.hostsPath(), kFixedHead + "192.0.2.1 alpha.test\r\n10.0.0.3 nosuch.test\r\n");
-        test::ScriptedLookup mainLookup;
-        test::RecordingMessageBox box;
-        MainForm main(mainLookup, box);
-        connectMaintenanceButtons(main, box);
-        main.Form_Load();
+        WiredMain wired;
+        auto& [mainLookup, box, main] = wired;
 
         auto verifyWindows = [] {
             QList<VerifyAllForm*> found;
